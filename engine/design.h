@@ -1,0 +1,157 @@
+// The records every part of Korvena shares: the window's inputs as typed
+// (MainFormState), the numbers one calculation works with (DesignInput), one
+// core (CoreData) and everything a calculation produces (DesignResult).
+// All texts are Windows-1251 byte strings.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace korvena {
+
+// Each enumeration is the index of a radio button in its group.
+enum Topology : int { PushPull = 0, HalfBridge = 1, FullBridge = 2 };
+enum SupplyKind : int { DcSupply = 0, MainsSupply = 1 };
+enum ControllerKind : int { Tl494Like = 0, Ir2153Like = 1 };
+enum CoreShape : int { ShapeE = 0, ShapeEI = 1, ShapeER = 2, ShapeETD = 3, ShapeR = 4, ShapeRM = 5 };
+enum RectifierScheme : int { UnipolarCenterTap = 0, BipolarCenterTap = 1, Bridge = 2 };
+
+constexpr int kOutputs = 4;
+constexpr double MAINS_TO_DC_FACTOR = 1.364;
+
+struct CoreData {
+  std::string name;      // entry text of the core list
+  int shape = ShapeR;    // a CoreShape
+  std::string material;  // "N27", "N87", "Россия" or empty
+  double Ae = 82.5;      // mm²
+  double An = 490.0;     // mm²
+  double le = 102.1;     // mm
+  double Ve = 8.423;     // cm³
+  double mu = 2000.0;
+};
+
+// The five numbers of a core, as the main window keeps them for its current core.
+struct CoreNumbers {
+  double Ae = 82.5;
+  double An = 490.0;
+  double le = 102.1;
+  double Ve = 8.423;
+  double mu = 2000.0;
+};
+
+// The main window's record: selections as ints (-1 = no button of the group
+// chosen), edit texts exactly as typed.
+struct MainFormState {
+  int autoCoreSelection = 1;
+  int coreShape = ShapeR;
+  int topology = PushPull;
+  int controllerKind = Tl494Like;
+  int supplyKind = DcSupply;
+  int stabilization = 1;
+  int forcedCooling = 0;
+  std::array<int, kOutputs> rectifierScheme{0, 0, 0, 0};
+
+  std::string frequencyText;                       // "50"
+  std::array<std::string, 3> supplyText;           // min, nom, max
+  std::array<std::string, kOutputs> outputVoltageText;
+  std::array<std::string, kOutputs> outputPowerText;
+  std::array<std::string, 5> wireDiameterText;     // primary, outputs 1..4
+  std::string coreName;
+  std::string coreMaterial;                        // empty until taken from the catalogue
+  CoreNumbers core;
+
+  MainFormState();  // the built-in defaults
+};
+
+struct DesignInput {
+  int topology = 0;
+  int supplyKind = 0;
+  int controllerKind = 0;
+  int stabilization = 0;
+  int forcedCooling = 0;
+  int autoCoreSelection = 0;
+  int coreShape = 0;
+  std::array<int, kOutputs> rectifierScheme{0, 0, 0, 0};
+
+  double frequencyKHz = 0;
+  double supplyMin = 0, supplyNom = 0, supplyMax = 0;
+  std::array<double, kOutputs> outputVoltage{};
+  std::array<double, kOutputs> outputPower{};
+  double primaryWireDiameter = 0;
+  std::array<double, kOutputs> outputWireDiameter{};
+  CoreData core;
+};
+
+struct DesignResult {
+  double busMin = 0, busNom = 0, busMax = 0;
+  double primaryMin = 0, primaryNom = 0, primaryMax = 0;
+  double dutyMax = 0, dutyWork = 0, dutyAtMin = 0;
+  double currentDensity = 0;
+  double skinDepth = 0, skinDiameter = 0;
+  std::array<double, 5> strandArea{};  // 0 = primary, 1..4 = outputs
+  double primaryWireArea = 0;
+  std::array<double, kOutputs> rectifierDrop{0.6, 0.6, 0.6, 0.6};
+
+  // Kept from one calculation to the next for as long as the window exists.
+  double induction = 0.2;
+  double specificLoss = 0;
+  double coreLoss = 0;
+
+  std::string temperatureClass;
+  double inductionMax = 0;
+  double primaryTurns = 0;
+  double primaryInductanceMH = 0;
+
+  std::array<double, kOutputs> outputCurrent{};
+  std::array<double, kOutputs> outputTurns{};
+  std::array<double, kOutputs> outputVoltageNom{};
+  std::array<double, kOutputs> outputFactor{1.0, 1.0, 1.0, 1.0};
+  std::array<double, kOutputs> outputRequiredArea{};
+  std::array<int, kOutputs> outputStrands{1, 1, 1, 1};
+  std::array<double, kOutputs> outputCopperArea{};
+
+  double loadPower = 0;
+  double primaryCurrent = 0;
+  double magnetisingCurrent = 0;
+  double primaryRmsCurrent = 0;
+  double supplyCurrent = 0;
+  double inputPower = 0;
+  double primaryRequiredArea = 0;
+  int primaryStrands = 1;
+  double windowFill = 0;
+  double primaryFactor = 1.0;
+  double overallPowerRatio = 0;
+  double overallPower = 0;
+  double candidateCapacity = 0;
+  int selectionPass = 0;
+
+  // Result texts, shown by the main window's static controls.
+  std::string inductionText;           // 1046
+  std::string coreLossText;            // 1102
+  std::string overheatText;            // 1125 (temperatureClass)
+  std::string windowFillText;          // 1053
+  std::string loadPowerText;           // 1055
+  std::string skinDiameterText;        // 1036
+  std::string primaryTurnsText;        // 1031
+  std::string primaryWireText;         // 1033
+  std::string inductanceText;          // 1032
+  std::string inductanceUnitText;      // 1100
+  std::string magnetisingCurrentText;  // 1029
+  std::string supplyCurrentText;       // 1131
+  std::array<std::string, kOutputs> outputTurnsText;
+  std::array<std::string, kOutputs> outputWireText;
+  std::array<std::string, kOutputs> outputVoltageMinText;
+  std::array<std::string, kOutputs> outputVoltageNomText;
+  std::array<std::string, kOutputs> outputVoltageMaxText;
+  // Tooltip data: no control of their own.
+  std::array<std::string, kOutputs> amplitudeMinText;
+  std::array<std::string, kOutputs> amplitudeNomText;
+  std::array<std::string, kOutputs> amplitudeMaxText;
+  std::array<std::string, kOutputs> chokeText;
+  std::string amplitudeMinList;
+  std::string amplitudeNomList;
+  std::string amplitudeMaxList;
+  std::string chokeList;
+};
+
+}  // namespace korvena

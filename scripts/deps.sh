@@ -1,0 +1,26 @@
+# Installs with apt-get what building Korvena needs and the machine lacks.
+# Sourced by run.sh and test.sh.
+
+korvena_missing_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+korvena_install_deps() {
+  local mode=$1
+  local pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev)
+  if [ "$mode" = test ]; then
+    pkgs+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core)
+  fi
+  local missing
+  missing=$(korvena_missing_packages "${pkgs[@]}")
+  [ -z "$missing" ] && return 0
+  echo "Installing: $missing"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >/dev/null \
+    || { echo "could not install: $missing" >&2; return 1; }
+}

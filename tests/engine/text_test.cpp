@@ -1,0 +1,142 @@
+#include "engine/text.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace korvena {
+namespace {
+
+struct ParseCase {
+  const char* text;
+  double value;
+  const char* stored;  // the field after ParseNumberText
+};
+
+TEST(ParseNumberText, ReadsTheDecimalPrefix) {
+  const ParseCase cases[] = {
+      {"10,8", 10.8, "10.8"},
+      {"10.8", 10.8, "10.8"},
+      {"12abc", 12, "12abc"},
+      {"abc", 0, "abc"},
+      {"", 0, ""},
+      {"1e1", 10, "1e1"},
+      {"1d2", 100, "1d2"},
+      {"2,5D-1", 0.25, "2.5D-1"},
+      {"inf", 0, "inf"},
+      {"nan", 0, "nan"},
+      {"INFINITY", 0, "INFINITY"},
+      {"0x1A", 0, "0x1A"},  // no hexadecimal: the 0 in front is the number
+      {" \t 7", 7, " \t 7"},
+      {"\r\n\v\f-3", -3, "\r\n\v\f-3"},
+      {"+4.5", 4.5, "+4.5"},
+      {".5", 0.5, ".5"},
+      {"5.", 5, "5."},
+      {".", 0, "."},
+      {"-", 0, "-"},
+      {"1e", 1, "1e"},      // an exponent mark without digits ends the number
+      {"1e+", 1, "1e+"},
+      {"3E2x", 300, "3E2x"},
+      {"1 000", 1, "1 000"},
+      {"1,2,3", 1.2, "1.2.3"},
+  };
+  for (const auto& c : cases) {
+    std::string t = c.text;
+    EXPECT_DOUBLE_EQ(ParseNumberText(t), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(t, c.stored) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseNumberText, OutOfRangeValuesFollowTheCConversion) {
+  EXPECT_EQ(DecimalPrefixValue("1e400"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(DecimalPrefixValue("-1e400"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(DecimalPrefixValue("1e-400"), 0.0);
+  EXPECT_EQ(DecimalPrefixValue("1e308"), 1e308);
+  EXPECT_EQ(DecimalPrefixValue("1e99999999999999999999"), std::numeric_limits<double>::infinity());
+}
+
+TEST(DecimalPrefixValue, LeavesCommasAlone) {
+  // The DC switch reads the number alone: the comma ends it.
+  EXPECT_EQ(DecimalPrefixValue("230,5"), 230);
+}
+
+struct FormatCase {
+  double value;
+  int decimals;
+  const char* text;
+};
+
+TEST(FormatFixed, RoundsHalvesAwayFromZero) {
+  const FormatCase cases[] = {
+      {0.125, 2, "0.13"},   // glibc's printf gives 0.12
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {170.5, 0, "171"},
+      {0.5, 0, "1"},
+      {1.5, 0, "2"},
+      {0.0005, 3, "0.001"},
+      {0.22222, 3, "0.222"},
+      {9.9996, 3, "10.000"},
+      {999.95, 1, "1000.0"},  // 999.95 is 999.950000000000045... as a double
+      {0.0, 3, "0.000"},
+      {0.0, 0, "0"},
+      {-0.0001, 2, "-0.00"},  // printf keeps the sign of a negative value
+      {12.0, 1, "12.0"},
+      {50.7701, 1, "50.8"},
+      {0.168485, 3, "0.168"},
+      {1.32311, 3, "1.323"},
+      {17.9002, 3, "17.900"},
+      {123456789.0, 2, "123456789.00"},
+      {1e-20, 3, "0.000"},
+      {0.04, 1, "0.0"},
+      {0.05, 1, "0.1"},   // 0.05 is 0.05000000000000000277 as a double
+      {0.15, 1, "0.1"},   // 0.14999999999999999445: its 17 digits still end in 9s
+      {2.675, 2, "2.67"}, // 2.6749999999999998224 as a double
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value << " %." << c.decimals << "f";
+}
+
+TEST(FormatFixed, HugeAndNonFiniteValues) {
+  std::string big = FormatFixed(1e308, 3);
+  EXPECT_EQ(big.size(), 309u + 4u);
+  EXPECT_EQ(big.substr(0, 17), "10000000000000000");
+  EXPECT_EQ(big.substr(big.size() - 4), ".000");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 3), "inf");
+  EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 1), "-inf");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 3), "nan");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::denorm_min(), 2), "0.00");
+}
+
+TEST(TruncToInt, DefinedForEveryDouble) {
+  EXPECT_EQ(TruncToInt(2.99), 2);
+  EXPECT_EQ(TruncToInt(-2.99), -2);
+  EXPECT_EQ(TruncToInt(2147483647.5), 2147483647);
+  EXPECT_EQ(TruncToInt(2147483648.0), 0);
+  EXPECT_EQ(TruncToInt(-2147483648.9), -2147483647 - 1);
+  EXPECT_EQ(TruncToInt(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(TruncToInt(std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(TruncToInt(1e308), 0);
+}
+
+TEST(Cp1251, RoundTripsEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(Cp1251FromUtf8(Utf8FromCp1251(all)), all);
+}
+
+TEST(Cp1251, KnownTexts) {
+  EXPECT_EQ("Россия"_cp, std::string("\xD0\xEE\xF1\xF1\xE8\xFF"));
+  EXPECT_EQ("Е"_cp, std::string("\xC5"));  // the Cyrillic Ie of shape 0, not Latin E
+  EXPECT_EQ("ЁёЯя№"_cp, std::string("\xA8\xB8\xDF\xFF\xB9"));
+  EXPECT_EQ(Utf8FromCp1251("\xC2\xED\xE8\xEC\xE0\xED\xE8\xE5!"), "Внимание!");
+  EXPECT_EQ(Cp1251FromUtf8("日本"), "??");        // not in the code page
+  EXPECT_EQ(Cp1251FromUtf8("a\xFF" "b"), "a?b");  // broken UTF-8
+  EXPECT_EQ(Cp1251FromUtf8("\xD0"), "?");         // cut sequence
+  EXPECT_EQ(Cp1251FromUtf16Unit(u'Ж'), '\xC6');
+  EXPECT_EQ(Cp1251FromUtf16Unit(u'\u4E00'), '?');
+}
+
+}  // namespace
+}  // namespace korvena
