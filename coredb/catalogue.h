@@ -1,0 +1,119 @@
+// The core catalogue "BaseCores.txt": one text held whole in memory, queried
+// by byte searches over that text, rewritten whole by every change.
+//
+// The lists of a shape family, the values a name leads to and the material a
+// core is taken to be made of all follow from the searches below; they are the
+// catalogue's only schema. Texts are Windows-1251 byte strings.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/prompt.h"
+
+namespace korvena {
+
+// The five value texts of a record, as the file holds them, and the material
+// derived from the name.
+struct CoreRecordTexts {
+  std::string Ae, An, le, Ve, mu;
+  std::string material;
+};
+
+// Files above this size are refused: the catalogue is a hand-sized text and a
+// bigger file is almost certainly not one.
+constexpr std::size_t kMaxCatalogueBytes = 16u * 1024u * 1024u;
+
+class CoreCatalogue {
+ public:
+  // The catalogue file; the program uses the bare name in the current folder.
+  explicit CoreCatalogue(std::string path = "BaseCores.txt");
+
+  // Replaces the text with the file's content up to its first zero byte.
+  // Opens an existing, writable, regular file only; on failure tells the user
+  // and keeps the previous text. Returns the new loaded flag.
+  bool LoadCatalogue(UserPrompt& prompt);
+
+  // Entries of one shape family (a CoreShape), in scan order; empty for a
+  // value outside the six shapes.
+  std::vector<std::string> ListCoreNames(int shape) const;
+
+  // Value text for "Ae", "An", "le", "Ve" or "mu" of the record that `name`
+  // leads to. Never fails; the text need not be a number.
+  std::string LookupCoreValue(std::string_view name, std::string_view key) const;
+
+  // The five values in the order Ae, An, le, Ve, mu, and the derived material.
+  CoreRecordTexts ReadCoreRecord(std::string_view name) const;
+
+  // "N27", "N87" or "Россия" by substring tests in that order; "N87" otherwise.
+  static std::string DeriveMaterial(std::string_view name);
+
+  // Appends a record text at the end and saves. Returns whether the file was
+  // written; the text in memory keeps the record either way.
+  bool AppendCoreRecord(std::string_view recordText, UserPrompt& prompt);
+
+  // Outcome of RemoveCoreRecord.
+  enum class RemoveResult {
+    Removed,       // the record was cut out and the file written
+    RemovedNotSaved,  // cut out of the text, but the file could not be written
+    NotARecord,    // no record has this name line; nothing removed, user told
+  };
+  // Cuts the record with this exact name line out of the text and saves. When
+  // no record carries the name line (an entry cut out of another record's
+  // name), nothing is removed and the user is told why.
+  RemoveResult RemoveCoreRecord(std::string_view name, UserPrompt& prompt);
+
+  // Writes the whole text to a temporary file beside the catalogue, flushes it
+  // to disk and renames it over the catalogue, so the old file stays whole
+  // until the new one is complete. On failure tells the user, leaves the file
+  // as it was and returns false.
+  bool SaveCatalogue(UserPrompt& prompt);
+
+  const std::string& Text() const { return text_; }
+  bool Loaded() const { return loaded_; }
+  const std::string& Path() const { return path_; }
+
+  // Replaces the text as a load would (no file access); for the tools and tests.
+  void SetText(std::string text);
+
+  // Writes the bytes to the open temporary file; returns false on failure.
+  // The default writes them all with write(2). Tests replace it to simulate a
+  // full disk part-way through.
+  using WriteHook = std::function<bool(int fd, std::string_view bytes)>;
+  void SetWriteHook(WriteHook hook) { writeHook_ = std::move(hook); }
+
+ private:
+  void IndexNameLines();
+  // Offset of the "[" of the first "[" name "]" in the text, or npos.
+  std::size_t FindNameLine(std::string_view name) const;
+
+  std::string path_;
+  std::string text_;
+  bool loaded_ = false;
+  // Name -> offset of the first "[" name "]", rebuilt whenever the text changes.
+  // Keys view into text_. Very long names are not indexed (see FindNameLine).
+  std::unordered_map<std::string_view, std::size_t> nameLines_;
+  WriteHook writeHook_;
+};
+
+// The order of the dialog's sorted core list: stable, by the Windows-1251
+// bytes as unsigned numbers after folding case (Latin A-Z to a-z, Cyrillic
+// 0xC0-0xDF to 0xE0-0xFF, 0xA8 to 0xB8).
+void SortCoreNames(std::vector<std::string>& entries);
+
+// Case folding of the sorted list and of its prefix searches.
+unsigned char FoldCoreNameByte(unsigned char b);
+// Whether `text` begins with `prefix`, ignoring case as the core list does.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
+// The messages of the catalogue (Windows-1251).
+std::string MissingCatalogueMessage();
+std::string OversizedCatalogueMessage();
+std::string CatalogueWriteFailedMessage();
+std::string NotARecordMessage();
+
+}  // namespace korvena

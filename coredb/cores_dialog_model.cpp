@@ -1,0 +1,293 @@
+#include "coredb/cores_dialog_model.h"
+
+#include "coredb/editing.h"
+#include "engine/text.h"
+
+namespace korvena {
+
+const char* CorePictureName(CorePicture picture) {
+  switch (picture) {
+    case CorePicture::PhotoE: return "photo-e";
+    case CorePicture::PhotoEI: return "photo-ei";
+    case CorePicture::PhotoERETD: return "photo-er-etd";
+    case CorePicture::PhotoR: return "photo-r";
+    case CorePicture::PhotoRM: return "photo-rm";
+    case CorePicture::PhotoRMSecond: return "photo-rm-2";
+    case CorePicture::DrawingE: return "drawing-e";
+    case CorePicture::DrawingEI: return "drawing-ei";
+    case CorePicture::DrawingERETD: return "drawing-er-etd";
+    case CorePicture::DrawingR: return "drawing-r";
+    case CorePicture::None: break;
+  }
+  return "";
+}
+
+CoresDlgModel::CoresDlgModel(UserPrompt& prompt, std::string cataloguePath)
+    : prompt_(prompt), catalogue_(std::move(cataloguePath)) {}
+
+void CoresDlgModel::AttachView(CoresDlgView* view) { view_ = view; }
+
+void CoresDlgModel::OpenHidden() {
+  AttachView(nullptr);
+  OnInitDialog();
+}
+
+void CoresDlgModel::DestroyWindow() {
+  controls_ = CoresDlgControls{};
+  view_ = nullptr;
+}
+
+void CoresDlgModel::OnInitDialog() {
+  controls_ = CoresDlgControls{};  // a new window's controls
+  view().RefreshFields();
+  controls_.materialList = {"N27", "N87", "Россия"_cp};
+  controls_.materialSelection = -1;
+  m_catalogueLoaded = catalogue_.LoadCatalogue(prompt_);
+  if (m_catalogueLoaded) FillCoreList();
+  // While browsing all twelve fields are read-only.
+  DisableDimensionInputs();
+  DisableDataInputs();
+}
+
+void CoresDlgModel::SetCoreSelection(int index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < controls_.coreList.size()) {
+    controls_.coreSelection = index;
+    controls_.coreEditText = controls_.coreList[static_cast<std::size_t>(index)];
+  } else {
+    controls_.coreSelection = -1;
+    controls_.coreEditText.clear();
+  }
+}
+
+void CoresDlgModel::SetCoreEditText(std::string text) { controls_.coreEditText = std::move(text); }
+
+void CoresDlgModel::SetMaterialSelection(int index) {
+  bool inside = index >= 0 && static_cast<std::size_t>(index) < controls_.materialList.size();
+  controls_.materialSelection = inside ? index : -1;
+}
+
+int CoresDlgModel::FindCoreEntry(const std::string& prefix, int start) const {
+  const int n = static_cast<int>(controls_.coreList.size());
+  if (n == 0) return -1;
+  int first = (start < 0 || start >= n) ? 0 : start + 1;
+  for (int k = 0; k < n; ++k) {
+    int i = (first + k) % n;
+    if (StartsWithIgnoringCase(controls_.coreList[static_cast<std::size_t>(i)], prefix)) return i;
+  }
+  return -1;
+}
+
+void CoresDlgModel::FillCoreList() {
+  view().ReadFields();
+  controls_.coreList = catalogue_.ListCoreNames(m_shape);
+  SortCoreNames(controls_.coreList);
+  controls_.coreSelection = -1;
+  controls_.coreEditText.clear();
+  const int count = static_cast<int>(controls_.coreList.size());
+  if (m_currentIndex > count - 1) m_currentIndex = 0;  // -1 stays -1
+  SetCoreSelection(m_currentIndex);
+  OnCoreSelChange();
+}
+
+void CoresDlgModel::OnCoreSelChange() {
+  if (controls_.byDimensions) {
+    // Picking an entry while adding by dimensions is undone at once.
+    DisableDimensionInputs();
+    OnInputByDimensions();
+    return;
+  }
+  view().ReadFields();
+  m_currentIndex = controls_.coreSelection;
+  if (m_currentIndex < 0) return;
+  m_coreName = controls_.coreList[static_cast<std::size_t>(m_currentIndex)];
+  CoreRecordTexts record = catalogue_.ReadCoreRecord(m_coreName);
+  m_field[FieldAe] = record.Ae;
+  m_field[FieldAn] = record.An;
+  m_field[Fieldle] = record.le;
+  m_field[FieldVe] = record.Ve;
+  m_field[Fieldmu] = record.mu;
+  const std::string material = CoreCatalogue::DeriveMaterial(m_coreName);
+  for (std::size_t i = 0; i < controls_.materialList.size(); ++i) {
+    if (StartsWithIgnoringCase(controls_.materialList[i], material)) {
+      controls_.materialSelection = static_cast<int>(i);
+      break;
+    }
+  }
+  view().RefreshFields();
+  m_material = controls_.materialSelection >= 0
+                   ? controls_.materialList[static_cast<std::size_t>(controls_.materialSelection)]
+                   : std::string();
+}
+
+bool CoresDlgModel::OnApply() {
+  view().ReadFields();
+  m_currentIndex = controls_.coreSelection;
+  if (m_currentIndex < 0) return false;  // the dialog stays open
+  m_coreName = controls_.coreList[static_cast<std::size_t>(m_currentIndex)];
+  m_Ae = ParseNumberText(m_field[FieldAe]);
+  m_An = ParseNumberText(m_field[FieldAn]);
+  m_le = ParseNumberText(m_field[Fieldle]);
+  m_Ve = ParseNumberText(m_field[FieldVe]);
+  m_mu = ParseNumberText(m_field[Fieldmu]);
+  view().ReadFields();  // ending with OK reads the fields once more
+  return true;
+}
+
+void CoresDlgModel::SelectCoreByName() {
+  int found = FindCoreEntry(m_nameToFind, -1);
+  if (found >= 0) m_currentIndex = found;
+  SetCoreSelection(m_currentIndex);
+  OnCoreSelChange();
+  view().RefreshFields();
+}
+
+void CoresDlgModel::OnCoreEditChange() {
+  if (controls_.byDimensions || controls_.byData) return;  // a new name is being typed
+  // While browsing the name cannot be edited: put the entry back.
+  SetCoreSelection(m_currentIndex);
+  view().RefreshFields();
+}
+
+void CoresDlgModel::OnMaterialSelChange() {
+  view().ReadFields();
+  m_material = controls_.materialSelection >= 0
+                   ? controls_.materialList[static_cast<std::size_t>(controls_.materialSelection)]
+                   : std::string();
+}
+
+void CoresDlgModel::OnInputByDimensions() {
+  view().ReadFields();
+  if (controls_.byDimensions && m_shape == ShapeRM) {
+    // No formulas for RM and other shapes.
+    controls_.byDimensions = false;
+    ClearCoreSelection();
+  } else if (controls_.byDimensions) {
+    DisableDataInputs();
+    EnableDimensionInputs();
+    controls_.byData = false;
+    for (auto& text : m_field) text.clear();
+    ClearCoreSelection();
+  } else {
+    DisableDimensionInputs();
+    SetCoreSelection(m_currentIndex);
+    OnCoreSelChange();
+  }
+  view().RefreshFields();
+  view().Repaint(false, false);
+}
+
+void CoresDlgModel::OnInputByData() {
+  view().ReadFields();
+  if (controls_.byData) {
+    DisableDimensionInputs();
+    for (int f : {FieldAe, FieldAn, Fieldle, FieldVe, Fieldmu}) controls_.fieldEnabled[f] = true;
+    controls_.byDimensions = false;
+    for (auto& text : m_field) text.clear();
+    ClearCoreSelection();
+  } else {
+    DisableDataInputs();
+    SetCoreSelection(m_currentIndex);
+    OnCoreSelChange();
+  }
+  view().RefreshFields();
+  view().Repaint(false, false);
+}
+
+void CoresDlgModel::OnShapeChanged() {
+  FillCoreList();
+  view().Repaint(true, true);
+}
+
+bool CoresDlgModel::OnAddCore() {
+  AddCoreRequest request;
+  request.mode = controls_.byDimensions ? AddMode::ByDimensions
+                 : controls_.byData     ? AddMode::ByData
+                                        : AddMode::None;
+  if (request.mode == AddMode::None) return false;
+  view().ReadFields();
+  request.shape = m_shape;
+  request.typedName = controls_.coreEditText;
+  request.material = m_material;
+  for (std::size_t i = 0; i < request.dimensions.size(); ++i) request.dimensions[i] = m_field[FieldA + i];
+  for (std::size_t i = 0; i < request.data.size(); ++i) request.data[i] = m_field[FieldAe + i];
+
+  AddCoreResult result = korvena::OnAddCore(request, catalogue_, prompt_);
+
+  // The texts as the adding left them: dimensions with points once
+  // converted, Ae..Ve computed. The fields are not refreshed on failure, so
+  // they keep what the user typed.
+  for (std::size_t i = 0; i < request.dimensions.size(); ++i) m_field[FieldA + i] = request.dimensions[i];
+  for (std::size_t i = 0; i < request.data.size(); ++i) m_field[FieldAe + i] = request.data[i];
+  if (result.nameTaken) m_coreName = result.name;  // the name is built in m_coreName
+  if (result.status != AddCoreStatus::Added) return false;
+
+  m_nameToFind = result.name;
+  controls_.byDimensions = false;
+  controls_.byData = false;
+  DisableDimensionInputs();
+  DisableDataInputs();
+  FillCoreList();
+  // The new entry: searched from the second entry on, wrapping round.
+  m_currentIndex = FindCoreEntry(m_nameToFind, 0);
+  SetCoreSelection(m_currentIndex);
+  view().RefreshFields();
+  OnCoreSelChange();
+  view().Repaint(true, true);
+  return true;
+}
+
+void CoresDlgModel::OnDeleteCore() {
+  if (!prompt_.Ask(DeleteCoreQuestion())) return;
+  m_currentIndex = controls_.coreSelection;
+  if (m_currentIndex < 0) return;  // asked, but nothing to delete
+  const std::string name = controls_.coreList[static_cast<std::size_t>(m_currentIndex)];
+  catalogue_.RemoveCoreRecord(name, prompt_);
+  // The entry that moves up into the deleted one's place is selected.
+  FillCoreList();
+}
+
+void CoresDlgModel::EnableDimensionInputs() {
+  auto& on = controls_.fieldEnabled;
+  on[Fieldmu] = on[FieldA] = on[FieldB] = on[FieldC] = true;
+  if (m_shape == ShapeE || m_shape == ShapeEI || m_shape == ShapeER || m_shape == ShapeETD)
+    on[FieldD] = on[FieldH] = on[Fieldh] = true;
+  if (m_shape == ShapeEI) on[FieldI] = true;
+}
+
+void CoresDlgModel::DisableDimensionInputs() {
+  auto& on = controls_.fieldEnabled;
+  on[Fieldmu] = false;
+  for (int f = FieldA; f <= FieldI; ++f) on[static_cast<std::size_t>(f)] = false;
+}
+
+void CoresDlgModel::DisableDataInputs() {
+  for (int f = FieldAe; f <= Fieldmu; ++f) controls_.fieldEnabled[static_cast<std::size_t>(f)] = false;
+}
+
+CorePicture CoresDlgModel::Picture() const {
+  const bool drawing = controls_.byDimensions;
+  switch (m_shape) {
+    case ShapeE: return drawing ? CorePicture::DrawingE : CorePicture::PhotoE;
+    case ShapeEI: return drawing ? CorePicture::DrawingEI : CorePicture::PhotoEI;
+    case ShapeER:
+    case ShapeETD: return drawing ? CorePicture::DrawingERETD : CorePicture::PhotoERETD;
+    case ShapeR: return drawing ? CorePicture::DrawingR : CorePicture::PhotoR;
+    case ShapeRM: return controls_.byData ? CorePicture::PhotoRMSecond : CorePicture::PhotoRM;
+    default: return CorePicture::None;
+  }
+}
+
+CoreData CoresDlgModel::AppliedCore() const {
+  CoreData core;
+  core.name = m_coreName;
+  core.shape = m_shape;
+  core.material = m_material;
+  core.Ae = m_Ae;
+  core.An = m_An;
+  core.le = m_le;
+  core.Ve = m_Ve;
+  core.mu = m_mu;
+  return core;
+}
+
+}  // namespace korvena

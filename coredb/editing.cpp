@@ -1,0 +1,135 @@
+#include "coredb/editing.h"
+
+#include "coredb/geometry.h"
+#include "engine/text.h"
+
+namespace korvena {
+
+std::string AddMaterialQuestion() {
+  return " А не забыли ли Вы перед добавлением выбрать материал?\nЕсли забыли, нажмите \"Отмена\""_cp;
+}
+std::string MissingMuMessage() {
+  return " Вы забыли перед добавлением ввести магнитную проницаемость"_cp;
+}
+std::string MissingNameMessage() {
+  return " Вы забыли перед добавлением ввести название сердечника"_cp;
+}
+std::string MissingDimensionsMessage() {
+  return " Вы забыли перед добавлением ввести все размеры"_cp;
+}
+std::string DeleteCoreQuestion() { return "Вы уверены в удалении этого сердечника из базы?"_cp; }
+
+std::string MaterialSuffix(std::string_view material) {
+  if (material.find("N27") != std::string_view::npos) return " N27";
+  if (material.find("N87") != std::string_view::npos) return " N87";
+  static const std::string russia = "Россия"_cp;
+  if (material.find(russia) != std::string_view::npos) return " " + russia;
+  return "";
+}
+
+std::string AddShapePrefix(int shape, std::string name) {
+  const char* letters = nullptr;
+  switch (shape) {
+    case ShapeE: letters = "E"; break;
+    case ShapeEI: letters = "EI"; break;
+    case ShapeER: letters = "ER"; break;
+    case ShapeETD: letters = "ETD"; break;
+    case ShapeR: letters = "R"; break;
+    default: return name;  // RM and other shapes carry no prefix
+  }
+  if (name.find(letters) == std::string::npos) name.insert(0, std::string(letters) + " ");
+  return name;
+}
+
+std::string BuildCoreName(int shape, std::string_view typedName, std::string_view material) {
+  std::string name(typedName);
+  name += MaterialSuffix(material);
+  return AddShapePrefix(shape, std::move(name));
+}
+
+std::string FormatCoreRecord(std::string_view name, std::string_view Ae, std::string_view An,
+                             std::string_view le, std::string_view Ve, std::string_view mu) {
+  std::string r;
+  r.reserve(name.size() + Ae.size() + An.size() + le.size() + Ve.size() + mu.size() + 40);
+  r.append("[").append(name).append("]\r\n");
+  r.append("Ae = ").append(Ae).append("\r\n");
+  r.append("An = ").append(An).append("\r\n");
+  r.append("le = ").append(le).append("\r\n");
+  r.append("Ve = ").append(Ve).append("\r\n");
+  r.append("mu = ").append(mu).append("\r\n\r\n");
+  return r;
+}
+
+AddCoreResult OnAddCore(AddCoreRequest& request, CoreCatalogue& catalogue, UserPrompt& prompt) {
+  AddCoreResult result;
+  if (request.mode == AddMode::None) return result;
+
+  if (!prompt.Ask(AddMaterialQuestion())) {
+    result.status = AddCoreStatus::Cancelled;
+    return result;
+  }
+  if (request.data[Datamu].empty()) {
+    prompt.Message(MissingMuMessage());
+    result.status = AddCoreStatus::MissingMu;
+    return result;
+  }
+  result.nameTaken = true;
+  result.name = request.typedName;
+  if (result.name.empty()) {
+    prompt.Message(MissingNameMessage());
+    result.status = AddCoreStatus::MissingName;
+    return result;
+  }
+  result.name += MaterialSuffix(request.material);
+
+  if (request.mode == AddMode::ByData) {
+    result.name = AddShapePrefix(request.shape, std::move(result.name));
+  } else {
+    auto& dim = request.dimensions;
+    if (dim[DimA].empty() || dim[DimB].empty() || dim[DimC].empty()) {
+      prompt.Message(MissingDimensionsMessage());
+      result.status = AddCoreStatus::MissingDimensions;
+      return result;
+    }
+    CoreDimensions d;
+    d.A = ParseNumberText(dim[DimA]);
+    d.B = ParseNumberText(dim[DimB]);
+    d.C = ParseNumberText(dim[DimC]);
+    d.D = ParseNumberText(dim[DimD]);
+    d.H = ParseNumberText(dim[DimH]);
+    d.h = ParseNumberText(dim[Dimh]);
+    d.I = ParseNumberText(dim[DimI]);
+    bool missing = false;
+    switch (request.shape) {
+      case ShapeE:
+      case ShapeER:
+      case ShapeETD:
+        missing = dim[DimH].empty() || dim[Dimh].empty() || dim[DimD].empty();
+        break;
+      case ShapeEI:
+        missing = dim[DimI].empty() || dim[Dimh].empty() || dim[DimH].empty() || dim[DimD].empty();
+        break;
+      default:
+        break;
+    }
+    if (missing) {
+      prompt.Message(MissingDimensionsMessage());
+      result.status = AddCoreStatus::MissingDimensions;
+      return result;
+    }
+    result.name = AddShapePrefix(request.shape, std::move(result.name));
+    CoreGeometryTexts texts = FormatCoreGeometry(ComputeCoreGeometry(request.shape, d));
+    request.data[DataAe] = texts.Ae;
+    request.data[DataAn] = texts.An;
+    request.data[Datale] = texts.le;
+    request.data[DataVe] = texts.Ve;
+  }
+
+  result.record = FormatCoreRecord(result.name, request.data[DataAe], request.data[DataAn],
+                                   request.data[Datale], request.data[DataVe], request.data[Datamu]);
+  result.saved = catalogue.AppendCoreRecord(result.record, prompt);
+  result.status = AddCoreStatus::Added;
+  return result;
+}
+
+}  // namespace korvena
