@@ -1,9 +1,11 @@
 // The whole transformer calculation, as "Рассчитать!" runs it.
 #pragma once
 
+#include "engine/core_model.h"
 #include "engine/core_source.h"
 #include "engine/design.h"
 #include "engine/prompt.h"
+#include "engine/winding.h"
 
 namespace korvena {
 
@@ -25,43 +27,51 @@ class CalculationHost {
   virtual CoreSource* Cores() = 0;
 };
 
-enum CoreModelMode : int { InductionForLoss = 0, LossAtInduction = 1 };
-
-// The ferrite model: reads frequencyKHz, core material and Ve; reads/writes
-// induction, specificLoss, coreLoss and their texts.
-void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result);
-
-// Primary turns rounding: truncate; one more when N exceeds the truncated value
-// by more than 5 %; N between 0 and 1 gives 1. No ring minimum here.
-double RoundPrimaryTurns(double n);
-
+// One calculation object lives as long as the main window: `induction`,
+// `specificLoss` and `coreLoss` of its result carry over from one calculation
+// to the next. The window's record is shared with the host: the host's
+// ReadWindow fills it, ShowRecord shows it together with result().
 class DesignCalculation {
  public:
   DesignCalculation(MainFormState& state, CalculationHost& host);
 
-  // The whole command: read the window, parse, prepare, pass(es), selection,
-  // show the record, warnings.
+  // The whole command: read the window, parse, prepare, pass(es), automatic
+  // selection, show the record, warnings.
   void OnCalculate();
 
   // One pass for the current core (input().core).
   void RunCalculationPass();
+  // The four outputs and the list texts; part of every pass.
   void CalculateOutputs();
-  void AutoSelectCore();
+  // One search over the catalogue entries of the shape, then another pass.
+  // Returns false when the catalogue could not be loaded: the calculation
+  // then ends at once, without showing the record and without warnings.
+  bool AutoSelectCore();
+  // Shows the record, then the design warnings in their fixed order.
   void ShowDesignWarnings();
 
+  const MainFormState& state() const { return state_; }
   const DesignInput& input() const { return input_; }
   const DesignResult& result() const { return result_; }
   DesignResult& result() { return result_; }
 
  private:
-  // Decides what follows a pass (automatic selection or warnings). Returns
-  // false when the calculation must end at once (catalogue not loaded).
-  void AfterPass();
+  // Steps 2 to 8 of the command: parse the texts, set the starting values and
+  // the values that do not depend on the core.
+  void PrepareCalculation();
+  // What follows each pass: searches and passes until the warnings are shown
+  // or the catalogue fails to load.
+  void FollowPasses();
+  // Makes `core` the window's current core and the calculation's.
+  void TakeCore(const CoreData& core);
 
   MainFormState& state_;
   CalculationHost& host_;
   DesignInput input_;
   DesignResult result_;
+  // Whether a search of this calculation tried any catalogue entry; without
+  // one there is no candidate to call too small.
+  bool candidateTried_ = false;
 };
 
 }  // namespace korvena

@@ -6,6 +6,9 @@
 
 namespace korvena {
 
+// One search calls Open, then Count and Entry as it walks the list, then
+// Close. Close follows every Open, also one that failed: the hidden dialog
+// window exists either way and is destroyed when the search ends.
 class CoreSource {
  public:
   virtual ~CoreSource() = default;

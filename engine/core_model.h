@@ -1,0 +1,22 @@
+// The ferrite model: specific loss tables of the three known materials, read
+// as a piecewise power law on logarithmic scales of frequency and induction.
+#pragma once
+
+#include "engine/design.h"
+
+namespace korvena {
+
+enum CoreModelMode : int { InductionForLoss = 0, LossAtInduction = 1 };
+
+// Reads frequencyKHz, the core's material and Ve; reads and writes induction,
+// specificLoss, coreLoss, inductionText, coreLossText and temperatureClass.
+//  - InductionForLoss: specificLoss holds the target loss (mW/cm³); sets
+//    induction (material ceiling applied) and inductionText.
+//  - LossAtInduction: induction holds the working induction (T); sets
+//    specificLoss, coreLoss, coreLossText and temperatureClass.
+// Every material name found in the material text ("Россия", "N27", "N87", in
+// this order) runs the whole computation; with none found the values stay and
+// only the temperature class is chosen, from the unchanged specificLoss.
+void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result);
+
+}  // namespace korvena

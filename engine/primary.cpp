@@ -1,0 +1,133 @@
+// One calculation pass for the current core: primary voltages and duty cycle,
+// primary turns, inductance, induction, core loss, wires and totals.
+#include <cmath>
+
+#include "engine/calculation.h"
+#include "engine/text.h"
+
+namespace korvena {
+namespace {
+
+constexpr double kMu0 = 1.256637061436e-06;  // H/m; with Ae in mm² and le in mm it gives mH
+constexpr double kTurnsConstant = 250;       // N = 250 U / (f B Ae), f in kHz, Ae in mm²
+constexpr double kTargetLoss = 300;          // mW/cm³ the working induction is chosen for
+constexpr double kWindowCopperShare = 0.3;
+constexpr double kRingMinimumTurns = 4;
+
+}  // namespace
+
+void DesignCalculation::RunCalculationPass() {
+  const DesignInput& in = input_;
+  DesignResult& r = result_;
+  host_.SetCoreNameStatic(in.core.name);
+
+  // A topology or controller outside its group sets nothing here: the values
+  // keep what they had.
+  switch (in.topology) {
+    case PushPull:  // across one half of the centre-tapped primary
+      r.primaryMin = r.busMin - 0.5;
+      r.primaryNom = r.busNom - 0.5;
+      r.primaryMax = r.busMax - 0.5;
+      break;
+    case HalfBridge:
+      r.primaryMin = 0.5 * r.busMin - 0.5;
+      r.primaryNom = 0.5 * r.busNom - 0.5;
+      r.primaryMax = 0.5 * r.busMax - 0.5;
+      break;
+    case FullBridge:
+      r.primaryMin = r.busMin - 1;
+      r.primaryNom = r.busNom - 1;
+      r.primaryMax = r.busMax - 1;
+      break;
+    default:
+      break;
+  }
+  if (in.controllerKind == Tl494Like) r.dutyMax = 0.45;
+  else if (in.controllerKind == Ir2153Like) r.dutyMax = 0.5 - in.frequencyKHz * 1.2 / 1000;
+  r.dutyWork = r.dutyMax;
+  r.dutyAtMin = r.dutyMax;
+
+  r.specificLoss = kTargetLoss;
+  EvaluateCoreModel(InductionForLoss, in, r);
+
+  double turns = RoundPrimaryTurns(kTurnsConstant * r.primaryMax / (in.frequencyKHz * r.induction * in.core.Ae));
+  if (in.coreShape == ShapeR && turns < kRingMinimumTurns) turns = kRingMinimumTurns;
+  r.primaryTurns = turns;
+  if (in.topology == PushPull) r.primaryTurnsText = FormatFixed(turns, 0) + " + " + FormatFixed(turns, 0);
+  else r.primaryTurnsText = FormatFixed(turns, 0);
+
+  r.primaryInductanceMH = kMu0 * in.core.mu * (turns * turns) * in.core.Ae / in.core.le;
+  FormatPrimaryInductance(r.primaryInductanceMH, r.inductanceText, r.inductanceUnitText);
+
+  r.inductionMax = kTurnsConstant * r.primaryMax / (in.frequencyKHz * turns * in.core.Ae);
+  r.inductionText = FormatFixed(r.inductionMax, 3);
+
+  // Core loss at nominal supply with the rounded turns.
+  r.induction = kTurnsConstant * r.primaryNom / (in.frequencyKHz * turns * in.core.Ae);
+  EvaluateCoreModel(LossAtInduction, in, r);
+  r.overheatText = r.temperatureClass;
+
+  r.skinDiameterText = FormatFixed(r.skinDiameter, 3);
+  r.strandArea[0] = StrandConductingArea(in.primaryWireDiameter, r.skinDiameter, r.skinDepth);
+  for (int k = 0; k < kOutputs; ++k)
+    r.strandArea[k + 1] = StrandConductingArea(in.outputWireDiameter[k], r.skinDiameter, r.skinDepth);
+
+  CalculateOutputs();
+
+  double load = 0;
+  double secondaryAmpereTurns = 0;
+  double secondaryCopper = 0;
+  for (int k = 0; k < kOutputs; ++k) {
+    load += r.outputVoltageNom[k] * r.outputCurrent[k];
+    secondaryAmpereTurns += r.outputTurns[k] * r.outputCurrent[k];
+    secondaryCopper += r.outputCopperArea[k];
+  }
+  r.loadPower = load;
+  r.loadPowerText = FormatFixed(load, 1);
+
+  r.primaryCurrent = r.coreLoss / r.primaryNom + secondaryAmpereTurns / turns;
+  r.magnetisingCurrent = 0.5 * r.dutyWork * r.primaryNom / (r.primaryInductanceMH * in.frequencyKHz);
+  r.magnetisingCurrentText = FormatFixed(r.magnetisingCurrent, 3);
+
+  switch (in.topology) {
+    case PushPull:
+      r.primaryRmsCurrent = std::sqrt(r.dutyWork) * r.primaryCurrent;
+      r.primaryFactor = std::sqrt(2.0);
+      r.supplyCurrent = 2 * r.dutyWork * r.primaryCurrent;
+      break;
+    case HalfBridge:
+      r.primaryRmsCurrent = std::sqrt(2 * r.dutyWork) * r.primaryCurrent;
+      r.supplyCurrent = r.dutyWork * r.primaryCurrent;
+      break;
+    case FullBridge:
+      r.primaryRmsCurrent = std::sqrt(2 * r.dutyWork) * r.primaryCurrent;
+      r.supplyCurrent = 2 * r.dutyWork * r.primaryCurrent;
+      break;
+    default:
+      break;
+  }
+  r.supplyCurrentText = FormatFixed(r.supplyCurrent, 3);
+  r.inputPower = r.supplyCurrent * r.busNom;
+
+  r.primaryRequiredArea = r.primaryRmsCurrent / r.currentDensity;
+  r.primaryStrands = StrandCount(r.primaryRequiredArea, r.strandArea[0]);
+  // The diameter as typed, not the conducting area.
+  r.primaryWireText = FormatFixed(in.primaryWireDiameter, 2) + " x " + FormatInt(r.primaryStrands);
+
+  const double halves = (in.topology == PushPull) ? 2 : 1;
+  r.windowFill = (r.primaryStrands * r.primaryWireArea * turns * halves + secondaryCopper) / in.core.An;
+  r.windowFillText = FormatFixed(r.windowFill, 3);
+
+  // Every output takes part; an unused one with its typed power and factor 1.
+  double ratio = 0;
+  for (int k = 0; k < kOutputs; ++k) ratio += r.outputFactor[k] * in.outputPower[k] / r.loadPower;
+  r.overallPowerRatio = ratio + r.primaryFactor * r.inputPower / r.loadPower;
+
+  // Volts per turn times the current 30 % of the window carries, divided by
+  // the winding weights, less the core loss.
+  r.overallPower = std::sqrt(2 * r.dutyWork) * (r.primaryNom / turns) * in.core.An * r.currentDensity *
+                       kWindowCopperShare / r.overallPowerRatio -
+                   r.coreLoss;
+}
+
+}  // namespace korvena

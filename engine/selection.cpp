@@ -1,0 +1,109 @@
+// What follows each pass: the automatic core selection over the catalogue
+// entries of the chosen shape, and the design warnings.
+#include <cmath>
+
+#include "engine/calculation.h"
+#include "engine/text.h"
+
+namespace korvena {
+
+void DesignCalculation::FollowPasses() {
+  static const std::string kBiggerCore =
+      "  Для заданной потребляемой мощности требуется сердечник больших\n"
+      "размеров выбранной формы, чем те, что имеются в базе сердечников."_cp;
+  for (;;) {
+    if (input_.autoCoreSelection == 0) break;
+    if (result_.selectionPass == 0) {
+      // Without any entry tried (an empty list in both searches) there is no
+      // candidate to call too small.
+      if (candidateTried_ && result_.loadPower > result_.candidateCapacity) host_.Prompt().Message(kBiggerCore);
+      break;
+    }
+    result_.selectionPass = (result_.selectionPass == 1) ? 2 : 0;
+    if (!AutoSelectCore()) return;  // catalogue not loaded: no refresh, no warnings
+  }
+  ShowDesignWarnings();
+}
+
+void DesignCalculation::TakeCore(const CoreData& core) {
+  state_.coreName = core.name;
+  state_.coreMaterial = core.material;
+  state_.core.Ae = core.Ae;
+  state_.core.An = core.An;
+  state_.core.le = core.le;
+  state_.core.Ve = core.Ve;
+  state_.core.mu = core.mu;
+  input_.core = core;
+  input_.core.shape = input_.coreShape;
+}
+
+bool DesignCalculation::AutoSelectCore() {
+  CoreSource* cores = host_.Cores();
+  if (cores == nullptr) return false;
+  if (!cores->Open(input_.coreShape)) {
+    cores->Close();
+    return false;
+  }
+  DesignResult& r = result_;
+  // The list order, not the size: the first entry that passes the load stays.
+  // The count is asked again after every entry.
+  if (cores->Count() > 0) {
+    for (int i = 0;;) {
+      TakeCore(cores->Entry(i));
+      host_.ShowRecord();  // the window follows the search
+      host_.RepaintCorePicture();
+
+      r.specificLoss = 300.0;
+      EvaluateCoreModel(InductionForLoss, input_, r);
+      // No ring minimum for the candidate.
+      const double turns =
+          RoundPrimaryTurns(250 * r.primaryMax / (input_.frequencyKHz * r.induction * input_.core.Ae));
+      // Unlike the overall power, the core loss is not subtracted.
+      r.candidateCapacity = (r.primaryNom / turns) * input_.core.An * r.currentDensity * 0.3 *
+                            std::sqrt(2 * r.dutyWork) / r.overallPowerRatio;
+      candidateTried_ = true;
+      if (r.candidateCapacity > r.loadPower) break;
+      ++i;
+      if (!(i < cores->Count())) break;  // the last entry stays
+    }
+  }
+  cores->Close();
+  RunCalculationPass();
+  return true;
+}
+
+void DesignCalculation::ShowDesignWarnings() {
+  static const std::string kOverheat = "Ожидаемый перегрев сердечника более 50 градусов.\nСнизте частоту!"_cp;
+  static const std::string kOverload =
+      "Потребляемая мощность больше габаритной мощности.\nПроверьте размещаемость обмоток."_cp;
+  static const std::string kFillHead = "Заполнение окна сердечника слишком велико.\n\n"_cp;
+  static const std::string kPrimaryWire = "Диаметр провода первичной обмотки не оптимален.\n\n"_cp;
+  static const std::string kOutputWire[kOutputs] = {
+      "Диаметр провода вторичной обмотки 1 не оптимален.\n"_cp,
+      "Диаметр провода вторичной обмотки 2 не оптимален.\n"_cp,
+      "Диаметр провода вторичной обмотки 3 не оптимален.\n"_cp,
+      "Диаметр провода вторичной обмотки 4 не оптимален.\n"_cp,
+  };
+  static const std::string kFillTail = "\nПод указанный диаметр провода вручную подберите сердечник большего размера."_cp;
+
+  host_.ShowRecord();
+  const DesignResult& r = result_;
+  UserPrompt& prompt = host_.Prompt();
+  if (r.specificLoss > 360) prompt.Message(kOverheat);
+  if (r.loadPower > r.overallPower) prompt.Message(kOverload);
+  if (r.windowFill > 0.3) {
+    // A wire is not optimal when its strands together carry more than 1.2
+    // times the copper area the winding needs.
+    std::string text = kFillHead;
+    if (r.primaryStrands * r.strandArea[0] > 1.2 * r.primaryRequiredArea) text += kPrimaryWire;
+    for (int k = 0; k < kOutputs; ++k) {
+      const bool calculated = input_.outputVoltage[k] != 0;
+      if (calculated && r.outputStrands[k] * r.strandArea[k + 1] > 1.2 * r.outputRequiredArea[k])
+        text += kOutputWire[k];
+    }
+    text += kFillTail;
+    prompt.Message(text);
+  }
+}
+
+}  // namespace korvena

@@ -1,0 +1,46 @@
+#include "engine/winding.h"
+
+#include <cmath>
+
+#include "engine/text.h"
+
+namespace korvena {
+
+double RoundPrimaryTurns(double n) {
+  const double whole = std::trunc(n);
+  // For 0 < N < 1 the quotient is N / 0, infinite, so one turn.
+  return (n / whole > 1.05) ? whole + 1 : whole;
+}
+
+double RoundOutputTurns(double x) {
+  const double whole = std::trunc(x);
+  return (whole < x) ? whole + 1 : whole;
+}
+
+int StrandCount(double requiredArea, double strandArea) {
+  if (strandArea < requiredArea) {
+    // A zero or tiny strand makes the quotient infinite or too big for an
+    // int; TruncToInt then gives 0 strands instead of an undefined cast.
+    return TruncToInt(requiredArea / strandArea + 1);
+  }
+  return 1;
+}
+
+double StrandConductingArea(double d, double skinDiameter, double skinDepth) {
+  if (d > skinDiameter) return (d * skinDepth - skinDepth * skinDepth) * kWirePi;
+  return d * d * 0.25 * kWirePi;
+}
+
+void FormatPrimaryInductance(double inductanceMH, std::string& text, std::string& unit) {
+  static const std::string kMicrohenry = "мкГн"_cp;
+  static const std::string kMillihenry = "мГн"_cp;
+  if (inductanceMH < 0.1 || std::isnan(inductanceMH)) {
+    text = FormatFixed(1000 * inductanceMH, 1);
+    unit = kMicrohenry;
+  } else {
+    text = FormatFixed(inductanceMH, 3);
+    unit = kMillihenry;
+  }
+}
+
+}  // namespace korvena

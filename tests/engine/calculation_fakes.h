@@ -1,0 +1,100 @@
+// Test doubles for the calculation: a window over a MainFormState and a
+// catalogue over a vector of cores.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/calculation.h"
+#include "engine/text.h"
+#include "support/recording_prompt.h"
+
+namespace korvena::testing {
+
+// The catalogue the automatic selection walks, in list order.
+struct FakeCores : CoreSource {
+  std::vector<CoreData> entries;
+  bool loads = true;
+  UserPrompt* prompt = nullptr;  // where the missing-file message goes
+  // Called after Entry(i), before the search asks for the count again.
+  std::function<void(int)> afterEntry;
+
+  int opens = 0;
+  int closes = 0;
+  std::vector<int> openedShapes;
+  std::vector<int> asked;  // indexes handed out, in order
+
+  bool Open(int shape) override {
+    ++opens;
+    openedShapes.push_back(shape);
+    if (!loads && prompt != nullptr)
+      prompt->Message("В папке с программой отсутствует файл базы данных сердечников!"_cp);
+    return loads;
+  }
+  int Count() override { return static_cast<int>(entries.size()); }
+  CoreData Entry(int i) override {
+    asked.push_back(i);
+    CoreData c = entries.at(static_cast<std::size_t>(i));
+    if (afterEntry) afterEntry(i);
+    return c;
+  }
+  void Close() override { ++closes; }
+};
+
+// The window: counts its operations and records what it showed.
+struct FakeHost : CalculationHost {
+  explicit FakeHost(MainFormState& s) : state(s) {}
+
+  MainFormState& state;
+  RecordingPrompt prompt;
+  CoreSource* cores = nullptr;
+
+  int reads = 0;
+  int repaints = 0;
+  std::vector<std::string> staticNames;   // every write of static 1047
+  std::vector<std::string> shownCores;    // coreName at every ShowRecord
+  std::vector<std::size_t> messagesAtShow;  // messages already shown at every ShowRecord
+
+  void ReadWindow() override { ++reads; }
+  void ShowRecord() override {
+    shownCores.push_back(state.coreName);
+    messagesAtShow.push_back(prompt.log.size());
+  }
+  void SetCoreNameStatic(const std::string& name) override { staticNames.push_back(name); }
+  void RepaintCorePicture() override { ++repaints; }
+  UserPrompt& Prompt() override { return prompt; }
+  CoreSource* Cores() override { return cores; }
+};
+
+// The built-in defaults with the core "R 40.0/25.0/11.0 Россия" taken from
+// the catalogue (material set) and the automatic selection off.
+inline MainFormState RussiaRingState() {
+  MainFormState s;
+  s.coreMaterial = "Россия"_cp;
+  s.autoCoreSelection = 0;
+  return s;
+}
+
+// A ring core of material "Россия" with the numbers of the default core but
+// the window area An: in a search over such cores every pass gives the same
+// primary, and the capacity grows with An alone.
+inline CoreData RussiaRing(const std::string& name, double An) {
+  CoreData c;
+  c.name = name;
+  c.shape = ShapeR;
+  c.material = "Россия"_cp;
+  c.An = An;
+  return c;
+}
+
+// Runs one calculation on `state` with a fresh window and calculation object.
+struct CalcRun {
+  explicit CalcRun(const MainFormState& s) : state(s), host(state), calc(state, host) {}
+  MainFormState state;
+  FakeHost host;
+  DesignCalculation calc;
+  const DesignResult& r() const { return calc.result(); }
+};
+
+}  // namespace korvena::testing
