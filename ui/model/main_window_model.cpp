@@ -1,0 +1,213 @@
+#include "ui/model/main_window_model.h"
+
+#include "engine/text.h"
+
+namespace korvena {
+
+const std::array<RadioGroupIds, kRadioGroupCount> kRadioGroups = {{
+    {1126, 6, {1126, 1127, 1062, 1101, 1099, 1082}},
+    {1004, 3, {1004, 1005, 1006}},
+    {1015, 2, {1015, 1016}},
+    {1007, 2, {1007, 1008}},
+    {1080, 2, {1080, 1081}},  // "Нет" is the first button although it stands to the right
+    {1148, 2, {1148, 1103}},
+    {1059, 3, {1059, 1060, 1061}},
+    {1068, 3, {1068, 1069, 1070}},
+    {1071, 3, {1071, 1072, 1073}},
+    {1076, 3, {1076, 1077, 1078}},
+}};
+
+const std::array<int, kEditCount> kEditIds = {1023, 1009, 1108, 1011, 1012, 1013, 1014, 1048, 1017,
+                                              1018, 1019, 1049, 1024, 1025, 1026, 1027, 1054};
+
+const std::array<int, kResultCount> kResultIds = {
+    1046, 1102, 1125, 1053, 1055, 1036, 1031, 1033, 1032, 1100, 1029, 1131,
+    1034, 1039, 1041, 1087,  // turns
+    1035, 1040, 1042, 1089,  // wires
+    1037, 1043, 1044, 1091,  // voltage at minimum supply
+    1111, 1112, 1113, 1114,  // at nominal
+    1050, 1051, 1052, 1093,  // at maximum
+};
+
+const std::array<int, kListToolCount> kListToolIds = {1037, 1111, 1050, 1034};
+
+int RadioShown(int value, int count) { return (value >= 0 && value < count) ? value : -1; }
+
+bool CheckShown(int value) { return value == 1 || value == 2; }
+
+namespace {
+
+int* SelectionField(MainFormState& s, int group) {
+  switch (group) {
+    case GroupShape: return &s.coreShape;
+    case GroupTopology: return &s.topology;
+    case GroupController: return &s.controllerKind;
+    case GroupSupply: return &s.supplyKind;
+    case GroupStabilization: return &s.stabilization;
+    case GroupCooling: return &s.forcedCooling;
+    default: return &s.rectifierScheme[static_cast<std::size_t>(group - GroupRectifier1)];
+  }
+}
+
+std::string* EditField(MainFormState& s, int i) {
+  if (i == 0) return &s.frequencyText;
+  if (i < 4) return &s.supplyText[static_cast<std::size_t>(i - 1)];
+  if (i < 8) return &s.outputVoltageText[static_cast<std::size_t>(i - 4)];
+  if (i < 12) return &s.outputPowerText[static_cast<std::size_t>(i - 8)];
+  return &s.wireDiameterText[static_cast<std::size_t>(i - 12)];
+}
+
+}  // namespace
+
+// The calculation's way into this window.
+class MainWindowModel::Host : public CalculationHost {
+ public:
+  explicit Host(MainWindowModel& m) : m_(m) {}
+  void ReadWindow() override { m_.ReadWindow(); }
+  void ShowRecord() override { m_.ShowRecord(); }
+  void SetCoreNameStatic(const std::string& name) override {
+    m_.controls_.coreNameStatic = name;
+    m_.view_.ControlsChanged();
+  }
+  void RepaintCorePicture() override { m_.view_.RepaintCorePicture(); }
+  UserPrompt& Prompt() override { return m_.prompt_; }
+  CoreSource* Cores() override { return &m_.coreSource_; }
+  void PassFinished() {
+    const DesignResult& r = m_.calculation_->result();
+    m_.controls_.listTools = {r.amplitudeMinList, r.amplitudeNomList, r.amplitudeMaxList, r.chokeList};
+  }
+
+ private:
+  MainWindowModel& m_;
+};
+
+MainWindowModel::MainWindowModel(UserPrompt& prompt, MainWindowView& view, std::string settingsPath,
+                                 std::string cataloguePath)
+    : prompt_(prompt),
+      view_(view),
+      settingsPath_(std::move(settingsPath)),
+      coresDialog_(prompt, std::move(cataloguePath)),
+      coreSource_(coresDialog_),
+      host_(std::make_unique<Host>(*this)),
+      calculation_(std::make_unique<DesignCalculation>(state_, *host_)) {
+  // The static's text in the window's layout, until the first calculation.
+  controls_.coreNameStatic = "R 40.0/25.0/11.0";
+  controls_.listTools = {"Минимальная амплитуда вторичных обмоток, Вольт"_cp,
+                         "Номинальная амплитуда вторичных обмоток, Вольт"_cp,
+                         "Максимальная амплитуда вторичных обмоток, Вольт"_cp,
+                         "Индуктивность дросселя, мкГн"_cp};
+  controls_.radio.fill(-1);
+}
+
+MainWindowModel::~MainWindowModel() = default;
+
+void MainWindowModel::ReadWindow() {
+  for (int g = 0; g < kRadioGroupCount; ++g) *SelectionField(state_, g) = controls_.radio[static_cast<std::size_t>(g)];
+  state_.autoCoreSelection = controls_.autoCheck ? 1 : 0;
+  for (int i = 0; i < kEditCount; ++i) *EditField(state_, i) = controls_.edits[static_cast<std::size_t>(i)];
+}
+
+void MainWindowModel::ShowRecord() {
+  for (int g = 0; g < kRadioGroupCount; ++g)
+    controls_.radio[static_cast<std::size_t>(g)] =
+        RadioShown(*SelectionField(state_, g), kRadioGroups[static_cast<std::size_t>(g)].count);
+  controls_.autoCheck = CheckShown(state_.autoCoreSelection);
+  for (int i = 0; i < kEditCount; ++i) controls_.edits[static_cast<std::size_t>(i)] = *EditField(state_, i);
+
+  const DesignResult& r = calculation_->result();
+  auto& t = controls_.results;
+  t[ResInduction] = r.inductionText;
+  t[ResCoreLoss] = r.coreLossText;
+  t[ResOverheat] = r.overheatText;
+  t[ResWindowFill] = r.windowFillText;
+  t[ResLoadPower] = r.loadPowerText;
+  t[ResSkinDiameter] = r.skinDiameterText;
+  t[ResPrimaryTurns] = r.primaryTurnsText;
+  t[ResPrimaryWire] = r.primaryWireText;
+  t[ResInductance] = r.inductanceText;
+  t[ResInductanceUnit] = r.inductanceUnitText;
+  t[ResMagnetisingCurrent] = r.magnetisingCurrentText;
+  t[ResSupplyCurrent] = r.supplyCurrentText;
+  for (std::size_t k = 0; k < kOutputs; ++k) {
+    t[ResOutputTurns1 + k] = r.outputTurnsText[k];
+    t[ResOutputWire1 + k] = r.outputWireText[k];
+    t[ResVoltageMin1 + k] = r.outputVoltageMinText[k];
+    t[ResVoltageNom1 + k] = r.outputVoltageNomText[k];
+    t[ResVoltageMax1 + k] = r.outputVoltageMaxText[k];
+  }
+  view_.ControlsChanged();
+}
+
+SettingsStatus MainWindowModel::LoadSettingsStep() {
+  return LoadSettings(state_, prompt_, settingsPath_);
+}
+
+void MainWindowModel::LookUpSavedCoreStep() {
+  if (CheckShown(state_.autoCoreSelection)) return;
+  SavedCoreLookup found = LookUpSavedCore(coresDialog_, state_.coreShape, state_.coreName);
+  // An empty list applies nothing: the window keeps its current core.
+  if (!found.applied) return;
+  state_.coreName = found.core.name;
+  state_.coreMaterial = found.core.material;
+  state_.core = {found.core.Ae, found.core.An, found.core.le, found.core.Ve, found.core.mu};
+  ShowRecord();
+  view_.RepaintCorePicture();
+}
+
+void MainWindowModel::OnInitDialog() {
+  ShowRecord();
+  SettingsStatus status = LoadSettingsStep();
+  if (status == SettingsStatus::PastEnd || status == SettingsStatus::UnknownError) return;
+  if (status == SettingsStatus::Loaded) ShowRecord();
+  LookUpSavedCoreStep();
+  OnCalculate();
+}
+
+void MainWindowModel::OnCalculate() { calculation_->OnCalculate(); }
+
+bool MainWindowModel::OnExit() {
+  ReadWindow();
+  if (SaveSettings(state_, settingsPath_)) return true;
+  prompt_.Message(SaveSettingsFailedText());
+  return false;
+}
+
+void MainWindowModel::OnSupplyDc() {
+  if (state_.supplyKind != MainsSupply) return;
+  ReadWindow();
+  // The number in front alone: a comma ends it, as the C conversion reads it.
+  for (std::string& text : state_.supplyText) text = FormatFixed(DecimalPrefixValue(text) * MAINS_TO_DC_FACTOR, 0);
+  ShowRecord();
+}
+
+void MainWindowModel::OnSupplyMains() {
+  ReadWindow();
+  state_.supplyText = {"198", "220", "242"};
+  ShowRecord();
+}
+
+void MainWindowModel::OnShapeClicked() {
+  ReadWindow();
+  view_.RepaintCorePicture();
+  ShowRecord();
+  OnCalculate();
+}
+
+void MainWindowModel::OnCoreSelection() {
+  ReadWindow();
+  state_.autoCoreSelection = 0;
+  ShowRecord();
+  coresDialog_.m_shape = state_.coreShape;
+  if (view_.RunCoreDialog(coresDialog_)) {
+    CoreData core = coresDialog_.AppliedCore();
+    state_.coreShape = coresDialog_.m_shape;
+    state_.coreName = core.name;
+    state_.core = {core.Ae, core.An, core.le, core.Ve, core.mu};
+    state_.coreMaterial = core.material;
+    ShowRecord();
+    OnCalculate();
+  }
+  view_.RepaintCorePicture();
+}
+
+}  // namespace korvena

@@ -1,0 +1,153 @@
+// The main window "Korvena" without a window: its record, the state of its
+// controls, the start-up sequence and the commands. The Qt view binds its
+// widgets to controls() and forwards the user's actions; korvena-calc and the
+// tests drive the same model with no window at all.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "coredb/cores_dialog_model.h"
+#include "coredb/cores_dialog_source.h"
+#include "engine/calculation.h"
+#include "engine/design.h"
+#include "engine/prompt.h"
+#include "settings/settings.h"
+
+namespace korvena {
+
+// A radio group, named by the id of its first button.
+struct RadioGroupIds {
+  int firstId;
+  int count;
+  std::array<int, 6> ids;
+};
+
+// The window's radio groups in the order of MainFormState's selections:
+// shape, topology, controller, supply, stabilisation, cooling, rectifiers 1..4.
+enum RadioGroup : int {
+  GroupShape = 0, GroupTopology, GroupController, GroupSupply, GroupStabilization,
+  GroupCooling, GroupRectifier1, GroupRectifier2, GroupRectifier3, GroupRectifier4,
+  kRadioGroupCount
+};
+extern const std::array<RadioGroupIds, kRadioGroupCount> kRadioGroups;
+
+// The seventeen edit boxes in MainFormState order: frequency, supply min/nom/max,
+// output voltages 1..4, output powers 1..4, wire diameters (primary, 1..4).
+constexpr int kEditCount = 17;
+extern const std::array<int, kEditCount> kEditIds;
+
+// The result statics (1047 excepted), in the order of MainWindowControls::results.
+enum ResultText : int {
+  ResInduction = 0, ResCoreLoss, ResOverheat, ResWindowFill, ResLoadPower, ResSkinDiameter,
+  ResPrimaryTurns, ResPrimaryWire, ResInductance, ResInductanceUnit, ResMagnetisingCurrent,
+  ResSupplyCurrent,
+  ResOutputTurns1, ResOutputTurns2, ResOutputTurns3, ResOutputTurns4,
+  ResOutputWire1, ResOutputWire2, ResOutputWire3, ResOutputWire4,
+  ResVoltageMin1, ResVoltageMin2, ResVoltageMin3, ResVoltageMin4,
+  ResVoltageNom1, ResVoltageNom2, ResVoltageNom3, ResVoltageNom4,
+  ResVoltageMax1, ResVoltageMax2, ResVoltageMax3, ResVoltageMax4,
+  kResultCount
+};
+extern const std::array<int, kResultCount> kResultIds;
+
+// The four rectangle tooltip tools whose texts each pass replaces.
+enum ListTool : int { ToolAmplitudeMin = 0, ToolAmplitudeNom, ToolAmplitudeMax, ToolChoke, kListToolCount };
+extern const std::array<int, kListToolCount> kListToolIds;  // 1037, 1111, 1050, 1034
+
+// What the controls show. Texts are Windows-1251.
+struct MainWindowControls {
+  std::array<int, kRadioGroupCount> radio{};  // index of the checked button, -1 for none
+  bool autoCheck = false;                     // check box 1028
+  std::array<std::string, kEditCount> edits;
+  std::string coreNameStatic;                 // static 1047
+  std::array<std::string, kResultCount> results;
+  std::array<std::string, kListToolCount> listTools;  // rectangle tool texts
+};
+
+// How a stored selection shows: a value naming no button leaves the group
+// unchecked (-1); a check box is checked for 1 and 2 only.
+int RadioShown(int value, int count);
+bool CheckShown(int value);
+
+// What the model needs of the window that shows it.
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+  // controls() changed: show them (the view may defer this until it next
+  // returns to its event loop or opens a box).
+  virtual void ControlsChanged() = 0;
+  // Repaint the core shape picture, erasing it first.
+  virtual void RepaintCorePicture() = 0;
+  // Runs the core selection dialog modally over `dialog`; true when it ended
+  // with "Применить".
+  virtual bool RunCoreDialog(CoresDlgModel& dialog) = 0;
+};
+
+class HeadlessMainWindowView : public MainWindowView {
+ public:
+  void ControlsChanged() override {}
+  void RepaintCorePicture() override {}
+  bool RunCoreDialog(CoresDlgModel&) override { return false; }
+};
+
+class MainWindowModel {
+ public:
+  // Files by bare name in the current folder by default; tests give paths.
+  MainWindowModel(UserPrompt& prompt, MainWindowView& view,
+                  std::string settingsPath = kSettingsFileName,
+                  std::string cataloguePath = "BaseCores.txt");
+  ~MainWindowModel();
+
+  // --- start-up, as the window runs it before it is first shown -----------
+  // Shows the record, loads the settings, looks up the saved core when the
+  // automatic selection is off, and calculates. A damaged settings file skips
+  // the look-up and the calculation.
+  void OnInitDialog();
+  // The steps of the start-up, for the headless tool:
+  SettingsStatus LoadSettingsStep();
+  // The look-up of the saved core, when the automatic selection counts as off.
+  void LookUpSavedCoreStep();
+
+  // --- commands -----------------------------------------------------------
+  void OnCalculate();
+  // Reads the window and saves. Returns false when the file could not be
+  // written (the user has been told); the window closes all the same.
+  bool OnExit();
+  void OnSupplyDc();     // click on 1007
+  void OnSupplyMains();  // click on 1008
+  // Click on a shape button; the view has already checked it in controls().
+  void OnShapeClicked();
+  void OnCoreSelection();
+
+  // --- the exchange between controls and record ---------------------------
+  void ReadWindow();
+  void ShowRecord();
+
+  // The user changes a control (the view calls these as widgets change).
+  MainWindowControls& controls() { return controls_; }
+  const MainWindowControls& controls() const { return controls_; }
+
+  MainFormState& state() { return state_; }
+  const MainFormState& state() const { return state_; }
+  const DesignCalculation& calculation() const { return *calculation_; }
+  const DesignResult& result() const { return calculation_->result(); }
+  CoresDlgModel& coresDialog() { return coresDialog_; }
+  const std::string& settingsPath() const { return settingsPath_; }
+
+ private:
+  class Host;
+
+  UserPrompt& prompt_;
+  MainWindowView& view_;
+  std::string settingsPath_;
+  MainFormState state_;
+  MainWindowControls controls_;
+  CoresDlgModel coresDialog_;
+  CoresDlgCoreSource coreSource_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<DesignCalculation> calculation_;
+};
+
+}  // namespace korvena
