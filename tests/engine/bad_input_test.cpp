@@ -1,0 +1,237 @@
+// Inputs the calculation does not validate: empty, zero, negative, huge and
+// out-of-group values must run to the end and leave readable texts.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calculation_fakes.h"
+
+namespace korvena {
+namespace {
+
+using testing::CalcRun;
+using testing::FakeCores;
+using testing::RussiaRing;
+using testing::RussiaRingState;
+
+bool IsDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A number as "%.Nf" writes it: [-]digits[.digits], or inf / nan.
+bool IsNumberText(std::string s) {
+  if (!s.empty() && s[0] == '-') s.erase(0, 1);
+  if (s == "inf" || s == "nan") return true;
+  const auto point = s.find('.');
+  if (point == std::string::npos) return IsDigits(s);
+  return IsDigits(s.substr(0, point)) && IsDigits(s.substr(point + 1));
+}
+
+// "N" or "N + N" with the same N.
+bool IsTurnsText(const std::string& s) {
+  const auto plus = s.find(" + ");
+  if (plus == std::string::npos) return IsNumberText(s);
+  return s.substr(0, plus) == s.substr(plus + 3) && IsNumberText(s.substr(0, plus));
+}
+
+// "d x n" with n a whole number of strands, none below 0.
+bool IsWireText(const std::string& s) {
+  const auto x = s.find(" x ");
+  return x != std::string::npos && IsNumberText(s.substr(0, x)) && IsDigits(s.substr(x + 3));
+}
+
+void ExpectReadable(const DesignResult& r) {
+  for (const std::string* t : {&r.inductionText, &r.coreLossText, &r.windowFillText, &r.loadPowerText,
+                               &r.skinDiameterText, &r.inductanceText, &r.magnetisingCurrentText,
+                               &r.supplyCurrentText})
+    EXPECT_TRUE(IsNumberText(*t)) << '"' << *t << '"';
+  EXPECT_TRUE(IsTurnsText(r.primaryTurnsText)) << r.primaryTurnsText;
+  EXPECT_TRUE(IsWireText(r.primaryWireText)) << r.primaryWireText;
+  EXPECT_GE(r.primaryStrands, 0);
+  EXPECT_TRUE(r.inductanceUnitText == "мГн"_cp || r.inductanceUnitText == "мкГн"_cp);
+  const std::vector<std::string> classes = {"> 55",    "50 - 55", "45 - 50", "40 - 45", "35 - 40",
+                                            "30 - 35", "25 - 30", "< 25",    "?  ",     ""};
+  EXPECT_NE(std::find(classes.begin(), classes.end(), r.overheatText), classes.end()) << r.overheatText;
+  for (int k = 0; k < kOutputs; ++k) {
+    SCOPED_TRACE("output " + std::to_string(k + 1));
+    EXPECT_GE(r.outputStrands[k], 0);
+    if (r.outputWireText[k].empty()) {  // not in use: every text empty
+      for (const std::string* t : {&r.outputTurnsText[k], &r.outputVoltageNomText[k], &r.chokeText[k],
+                                   &r.amplitudeMinText[k], &r.amplitudeNomText[k], &r.amplitudeMaxText[k]})
+        EXPECT_EQ(*t, "");
+      continue;
+    }
+    EXPECT_TRUE(IsWireText(r.outputWireText[k])) << r.outputWireText[k];
+    EXPECT_TRUE(r.outputTurnsText[k].empty() || IsTurnsText(r.outputTurnsText[k])) << r.outputTurnsText[k];
+    for (const std::string* t : {&r.outputVoltageNomText[k], &r.chokeText[k], &r.amplitudeMinText[k],
+                                 &r.amplitudeNomText[k], &r.amplitudeMaxText[k]})
+      EXPECT_TRUE(IsNumberText(*t)) << '"' << *t << '"';
+    for (const std::string* t : {&r.outputVoltageMinText[k], &r.outputVoltageMaxText[k]})
+      EXPECT_TRUE(t->empty() || IsNumberText(*t)) << '"' << *t << '"';
+  }
+  EXPECT_EQ(r.chokeList.rfind("Индуктивность дросселя, мкГн\n1. "_cp, 0), 0u);
+  EXPECT_NE(r.amplitudeMaxList.find("\n4. "), std::string::npos);
+}
+
+struct Scenario {
+  MainFormState state = RussiaRingState();
+  std::vector<CoreData> catalogue = {RussiaRing("R 1"_cp, 100), RussiaRing("R 2"_cp, 490)};
+
+  // Changes the current core and makes the same core the catalogue's only
+  // entry, so that the search takes it too.
+  void Core(const std::function<void(CoreNumbers&)>& change) {
+    change(state.core);
+    CoreData c = RussiaRing("R 0"_cp, state.core.An);
+    c.Ae = state.core.Ae;
+    c.le = state.core.le;
+    c.Ve = state.core.Ve;
+    c.mu = state.core.mu;
+    catalogue = {c};
+  }
+  void AllTexts(const std::string& t) {
+    state.frequencyText = t;
+    state.supplyText = {t, t, t};
+    state.outputVoltageText = {t, t, t, t};
+    state.outputPowerText = {t, t, t, t};
+    state.wireDiameterText = {t, t, t, t, t};
+  }
+};
+
+struct BadInput {
+  const char* name;
+  std::function<void(Scenario&)> change;
+  // An expectation of the row's own, where the outcome is worth pinning.
+  std::function<void(const DesignResult&)> check;
+};
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+TEST(BadInputs, RunToTheEndWithReadableTexts) {
+  const BadInput rows[] = {
+      {"zero frequency", [](Scenario& s) { s.state.frequencyText = "0"; },
+       [](const DesignResult& r) { EXPECT_EQ(r.skinDiameterText, "inf"); }},
+      {"empty frequency", [](Scenario& s) { s.state.frequencyText = ""; },
+       [](const DesignResult& r) { EXPECT_EQ(r.skinDiameterText, "inf"); }},
+      {"negative frequency", [](Scenario& s) { s.state.frequencyText = "-50"; }, nullptr},
+      {"frequency beyond the tables, duty below zero",
+       [](Scenario& s) {
+         s.state.frequencyText = "1000";
+         s.state.controllerKind = Ir2153Like;
+       },
+       [](const DesignResult& r) { EXPECT_DOUBLE_EQ(r.dutyMax, -0.7); }},
+      {"duty about zero at 417 kHz",
+       [](Scenario& s) {
+         s.state.frequencyText = "416.66666666666667";
+         s.state.controllerKind = Ir2153Like;
+       },
+       nullptr},
+      {"huge frequency", [](Scenario& s) { s.state.frequencyText = "1e308"; }, nullptr},
+      {"infinite frequency", [](Scenario& s) { s.state.frequencyText = "1e400"; }, nullptr},
+      {"zero supply", [](Scenario& s) { s.state.supplyText = {"0", "0", "0"}; }, nullptr},
+      {"empty supply", [](Scenario& s) { s.state.supplyText = {"", "", ""}; }, nullptr},
+      {"negative supply", [](Scenario& s) { s.state.supplyText = {"-1", "-1", "-1"}; }, nullptr},
+      {"huge supply", [](Scenario& s) { s.state.supplyText = {"1e308", "1e308", "1e308"}; }, nullptr},
+      {"empty outputs", [](Scenario& s) { s.state.outputVoltageText = {"", "", "", ""}; },
+       [](const DesignResult& r) {
+         EXPECT_EQ(r.loadPowerText, "0.0");
+         EXPECT_EQ(r.chokeList, "Индуктивность дросселя, мкГн\n1. \n2. \n3. \n4. "_cp);
+       }},
+      {"zero output power", [](Scenario& s) { s.state.outputPowerText = {"0", "0", "0", "0"}; },
+       [](const DesignResult& r) { EXPECT_EQ(r.chokeText[0], "inf"); }},
+      {"negative outputs",
+       [](Scenario& s) {
+         s.state.outputVoltageText = {"-1", "-1", "-1", "-1"};
+         s.state.outputPowerText = {"-1", "-1", "-1", "-1"};
+       },
+       nullptr},
+      {"huge outputs",
+       [](Scenario& s) {
+         s.state.outputVoltageText = {"1e308", "1e308", "1e308", "1e308"};
+         s.state.outputPowerText = {"1e308", "1e308", "1e308", "1e308"};
+       },
+       nullptr},
+      {"zero wire diameter", [](Scenario& s) { s.state.wireDiameterText = {"0", "0", "0", "0", "0"}; },
+       [](const DesignResult& r) {
+         EXPECT_EQ(r.primaryWireText, "0.00 x 0");
+         EXPECT_EQ(r.outputWireText[0], "0.00 x 0");
+       }},
+      {"negative wire diameter", [](Scenario& s) { s.state.wireDiameterText = {"-1", "-1", "-1", "-1", "-1"}; },
+       nullptr},
+      {"huge wire diameter",
+       [](Scenario& s) { s.state.wireDiameterText = {"1e308", "1e308", "1e308", "1e308", "1e308"}; }, nullptr},
+      {"zero Ae", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.Ae = 0; }); }, nullptr},
+      {"zero An", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.An = 0; }); },
+       [](const DesignResult& r) { EXPECT_EQ(r.windowFillText, "inf"); }},
+      {"zero le", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.le = 0; }); }, nullptr},
+      {"zero mu", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.mu = 0; }); },
+       [](const DesignResult& r) { EXPECT_EQ(r.inductanceUnitText, "мкГн"_cp); }},
+      {"zero Ve", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.Ve = 0; }); }, nullptr},
+      {"all core numbers zero", [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {0, 0, 0, 0, 0}; }); },
+       nullptr},
+      {"negative core numbers", [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {-1, -1, -1, -1, -1}; }); },
+       nullptr},
+      {"huge core numbers",
+       [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {1e308, 1e308, 1e308, 1e308, 1e308}; }); }, nullptr},
+      {"core numbers not a number",
+       [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {kNaN, kNaN, kNaN, kNaN, kNaN}; }); }, nullptr},
+      {"infinite core numbers",
+       [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {kInf, kInf, kInf, kInf, kInf}; }); }, nullptr},
+      {"topology 7", [](Scenario& s) { s.state.topology = 7; }, nullptr},
+      {"no topology chosen", [](Scenario& s) { s.state.topology = -1; }, nullptr},
+      {"controller 9", [](Scenario& s) { s.state.controllerKind = 9; }, nullptr},
+      {"supply kind -1", [](Scenario& s) { s.state.supplyKind = -1; },
+       [](const DesignResult& r) { EXPECT_DOUBLE_EQ(r.busNom, 12); }},  // only 1 means mains
+      {"shape 99", [](Scenario& s) { s.state.coreShape = 99; }, nullptr},
+      {"shape -1", [](Scenario& s) { s.state.coreShape = -1; }, nullptr},
+      {"stabilisation 5", [](Scenario& s) { s.state.stabilization = 5; }, nullptr},
+      {"cooling 2", [](Scenario& s) { s.state.forcedCooling = 2; },
+       [](const DesignResult& r) { EXPECT_EQ(r.currentDensity, 5); }},
+      {"rectifier -1 and 3",
+       [](Scenario& s) {
+         s.state.rectifierScheme = {-1, 3, 2147483647, -2147483647 - 1};
+         s.state.outputVoltageText = {"25", "12", "5", "3"};
+         s.state.outputPowerText = {"200", "10", "10", "10"};
+       },
+       [](const DesignResult& r) { EXPECT_EQ(r.outputTurnsText[0], ""); }},
+      {"automatic selection 2", [](Scenario& s) { s.state.autoCoreSelection = 2; }, nullptr},
+      {"empty catalogue", [](Scenario& s) { s.catalogue.clear(); }, nullptr},
+      {"every text 1e308", [](Scenario& s) { s.AllTexts("1e308"); }, nullptr},
+      {"every text -1", [](Scenario& s) { s.AllTexts("-1"); }, nullptr},
+      {"every text empty", [](Scenario& s) { s.AllTexts(""); }, nullptr},
+      {"every text 1e-308", [](Scenario& s) { s.AllTexts("1e-308"); }, nullptr},
+      {"every text 1e400", [](Scenario& s) { s.AllTexts("1e400"); }, nullptr},
+  };
+  for (const auto& row : rows) {
+    for (int automatic : {0, 1}) {
+      Scenario scenario;
+      row.change(scenario);
+      if (automatic == 0) scenario.state.autoCoreSelection = 0;
+      else if (scenario.state.autoCoreSelection == 0) scenario.state.autoCoreSelection = 1;
+      FakeCores cores;
+      cores.entries = scenario.catalogue;
+      CalcRun run(scenario.state);
+      cores.prompt = &run.host.prompt;
+      run.host.cores = &cores;
+      run.calc.OnCalculate();
+      run.calc.OnCalculate();  // and once more on what the first one left
+
+      SCOPED_TRACE(std::string(row.name) + (automatic ? ", automatic selection" : ""));
+      EXPECT_EQ(run.host.staticNames.size(), automatic ? 6u : 2u);  // every pass ran
+      EXPECT_EQ(run.host.reads, 2);
+      ASSERT_FALSE(run.host.shownCores.empty());  // the record was shown at the end
+      ExpectReadable(run.r());
+      if (row.check) row.check(run.r());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvena
