@@ -1,0 +1,23 @@
+# The Qt 6 views over the windowless models, and the program `korvena`.
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+file(GLOB KORVENA_VIEW_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+list(FILTER KORVENA_VIEW_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+set(KORVENA_QRC ${PROJECT_SOURCE_DIR}/resources/resources.qrc)
+if(EXISTS ${KORVENA_QRC})
+  list(APPEND KORVENA_VIEW_SOURCES ${KORVENA_QRC})
+endif()
+
+add_library(korvena_ui STATIC ${KORVENA_VIEW_SOURCES})
+target_include_directories(korvena_ui PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(korvena_ui PUBLIC korvena_models Qt6::Widgets Qt6::Svg)
+if(EXISTS ${KORVENA_QRC})
+  target_compile_definitions(korvena_ui PRIVATE KORVENA_HAVE_RESOURCES)
+endif()
+
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  add_executable(korvena ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(korvena PRIVATE korvena_ui)
+  install(TARGETS korvena RUNTIME DESTINATION bin)
+endif()
