@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/design.h"
 #include "engine/text.h"
@@ -325,8 +326,15 @@ bool CoreCatalogue::SaveCatalogue(UserPrompt& prompt) {
     return false;
   };
 
+  // A catalogue reached through a symbolic link is replaced where it lies,
+  // and the link stays.
+  std::string path = path_;
+  if (char* real = ::realpath(path_.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
   struct stat target {};
-  bool exists = ::stat(path_.c_str(), &target) == 0;
+  bool exists = ::stat(path.c_str(), &target) == 0;
   // A read-only catalogue stays as it is, as it would when opened for writing.
   if (exists && (!S_ISREG(target.st_mode) || (target.st_mode & 0222) == 0)) return fail(-1, "");
 
@@ -335,7 +343,7 @@ bool CoreCatalogue::SaveCatalogue(UserPrompt& prompt) {
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = path_ + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -346,10 +354,10 @@ bool CoreCatalogue::SaveCatalogue(UserPrompt& prompt) {
   if (!written || ::fsync(fd) != 0) return fail(fd, tmp);
   int closed = ::close(fd);
   if (closed != 0) return fail(-1, tmp);
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(-1, tmp);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(-1, tmp);
 
   // Make the rename itself durable; the new file is complete either way.
-  int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     (void)::fsync(dir);
     ::close(dir);

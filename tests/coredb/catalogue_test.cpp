@@ -384,6 +384,22 @@ TEST(SaveCatalogue, CreatesAMissingFile) {
   EXPECT_EQ(prompt.Texts(), (Entries{MissingCatalogueMessage()}));  // only the load's
 }
 
+TEST(SaveCatalogue, ALinkedCatalogueIsReplacedWhereItLies) {
+  TempFolder dir;
+  const std::string old = Rec("R 1", "1", "1", "1", "1", "1");
+  WriteBytes(dir.File("cores.txt"), old);
+  ASSERT_EQ(::symlink("cores.txt", dir.Catalogue().c_str()), 0);
+  CoreCatalogue c(dir.Catalogue());
+  RecordingPrompt prompt;
+  ASSERT_TRUE(c.LoadCatalogue(prompt));
+  const std::string rec = Rec("R 2", "2", "2", "2", "2", "2");
+  EXPECT_TRUE(c.AppendCoreRecord(rec, prompt));
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.Catalogue().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadBytes(dir.File("cores.txt")), old + rec);
+}
+
 TEST(SaveCatalogue, AFailedWriteLeavesTheOldFileByteForByte) {
   TempFolder dir;
   const std::string old = Fixture("catalogue-six-families.txt");
