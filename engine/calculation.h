@@ -21,6 +21,9 @@ class CalculationHost {
   virtual void SetCoreNameStatic(const std::string& name) = 0;
   // Repaint the core shape picture (with erasing).
   virtual void RepaintCorePicture() = 0;
+  // After every pass: the window sets its four tooltip texts from the list
+  // texts of the result.
+  virtual void PassFinished() {}
   virtual UserPrompt& Prompt() = 0;
   // The catalogue for the automatic selection; may be null (then it counts as
   // a catalogue that cannot be loaded, without a message).

@@ -128,6 +128,8 @@ void DesignCalculation::RunCalculationPass() {
   r.overallPower = std::sqrt(2 * r.dutyWork) * (r.primaryNom / turns) * in.core.An * r.currentDensity *
                        kWindowCopperShare / r.overallPowerRatio -
                    r.coreLoss;
+
+  host_.PassFinished();
 }
 
 }  // namespace korvena

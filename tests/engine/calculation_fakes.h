@@ -55,6 +55,8 @@ struct FakeHost : CalculationHost {
   std::vector<std::string> staticNames;   // every write of static 1047
   std::vector<std::string> shownCores;    // coreName at every ShowRecord
   std::vector<std::size_t> messagesAtShow;  // messages already shown at every ShowRecord
+  std::vector<std::string> chokeListAtPassEnd;  // the tooltip list at every finished pass
+  const DesignCalculation* calculation = nullptr;
 
   void ReadWindow() override { ++reads; }
   void ShowRecord() override {
@@ -63,6 +65,9 @@ struct FakeHost : CalculationHost {
   }
   void SetCoreNameStatic(const std::string& name) override { staticNames.push_back(name); }
   void RepaintCorePicture() override { ++repaints; }
+  void PassFinished() override {
+    chokeListAtPassEnd.push_back(calculation != nullptr ? calculation->result().chokeList : "");
+  }
   UserPrompt& Prompt() override { return prompt; }
   CoreSource* Cores() override { return cores; }
 };
@@ -90,7 +95,7 @@ inline CoreData RussiaRing(const std::string& name, double An) {
 
 // Runs one calculation on `state` with a fresh window and calculation object.
 struct CalcRun {
-  explicit CalcRun(const MainFormState& s) : state(s), host(state), calc(state, host) {}
+  explicit CalcRun(const MainFormState& s) : state(s), host(state), calc(state, host) { host.calculation = &calc; }
   MainFormState state;
   FakeHost host;
   DesignCalculation calc;

@@ -74,6 +74,9 @@ TEST(AutoSelectCore, ThreePassesAndTwoSearches) {
             (std::vector<std::string>{"R 1"_cp, "R 2"_cp, "R 1"_cp, "R 2"_cp, "R 2"_cp}));
   EXPECT_EQ(run.host.repaints, 4);
   EXPECT_EQ(run.host.reads, 1);
+  // The tooltip lists are handed over after each of the three passes.
+  EXPECT_EQ(run.host.chokeListAtPassEnd,
+            (std::vector<std::string>(3, "Индуктивность дросселя, мкГн\n1. 32.80\n2. \n3. \n4. "_cp)));
 
   // The found core is the current one of the window and of the calculation.
   EXPECT_EQ(run.state.coreName, "R 2"_cp);
