@@ -107,9 +107,11 @@ TEST(LossAtInduction, ReadsTheTablesAndTheirOctaveEdges) {
       // At and beyond 400 kHz the 200-400 kHz interval continues:
       // 78 x (f / 200)^log2(266.4 / 78).
       {"N27", 400, 0.05, 1, 266.4, "0.266", "25 - 30"},
+      {"N27", 600, 0.05, 1, 78 * std::pow(3.0, std::log2(266.4 / 78)), "0.546", "> 55"},
       {"N27", 800, 0.05, 1, 266.4 * 266.4 / 78, "0.910", "> 55"},
       // At and beyond 0.4 T the 0.2-0.4 T interval continues: 885 x (B / 0.2)^2.
       {"N27", 100, 0.4, 1, 3540, "3.540", "> 55"},
+      {"N27", 100, 0.6, 1, 7965, "7.965", "> 55"},
       {"N27", 100, 0.8, 1, 14160, "14.160", "> 55"},
       // Where the 0.4 T row repeats the 0.2 T row the loss stays flat.
       {"N27", 200, 0.8, 1, 2311, "2.311", "> 55"},

@@ -149,20 +149,34 @@ TEST(PrimaryTurns, RoundingAndTheRingMinimum) {
   }
 }
 
-TEST(PrimaryTurns, TextByTopology) {
-  // Half-bridge with the default ring: primaryMax = 0.5 x 14.4 - 0.5 = 6.7,
-  // N = 250 x 6.7 / (50 x 0.185452 x 82.5) = 2.19, then the ring minimum 4.
+TEST(Primary, ByTopology) {
+  // The default ring and output. Half-bridge: primaryMax = 0.5 x 14.4 - 0.5 =
+  // 6.7, N = 250 x 6.7 / (50 x 0.185452 x 82.5) = 2.19, then the ring minimum
+  // 4. Full bridge: primaryMax = 13.4, N = 4.38: 5. One primary winding in the
+  // window instead of two halves, half or all of the primary current drawn.
   struct Case {
     int topology;
-    const char* text;
+    const char* turns;
+    const char* wire;
+    const char* fill;
+    const char* supplyCurrent;
   };
-  const Case cases[] = {{PushPull, "5 + 5"}, {HalfBridge, "4"}, {FullBridge, "5"}};
+  const Case cases[] = {
+      {PushPull, "5 + 5", "0.63 x 10", "0.135", "17.900"},
+      {HalfBridge, "4", "0.63 x 28", "0.193", "18.646"},
+      {FullBridge, "5", "0.63 x 14", "0.121", "18.703"},
+  };
   for (const auto& c : cases) {
     MainFormState s = RussiaRingState();
     s.topology = c.topology;
     CalcRun run(s);
     run.calc.OnCalculate();
-    EXPECT_EQ(run.r().primaryTurnsText, c.text) << c.topology;
+    SCOPED_TRACE(c.topology);
+    EXPECT_EQ(run.r().primaryTurnsText, c.turns);
+    EXPECT_EQ(run.r().primaryWireText, c.wire);
+    EXPECT_EQ(run.r().windowFillText, c.fill);
+    EXPECT_EQ(run.r().supplyCurrentText, c.supplyCurrent);
+    EXPECT_EQ(run.r().primaryFactor, c.topology == PushPull ? std::sqrt(2.0) : 1.0);
   }
 }
 
