@@ -100,7 +100,7 @@ TEST(LossAtInduction, ReadsTheTablesAndTheirOctaveEdges) {
       {"N87", 100, 0.1, 10, 93.97, "0.940", "< 25"},
       {"Россия", 50, 0.2, 1, 356, "0.356", "45 - 50"},
       {"N27", 25, 0.05, 1000, 5.66, "5.660", "< 25"},
-      // Worked example: nominal induction of the default ring at 50 kHz.
+      // Nominal induction of the default ring at 50 kHz.
       {"Россия", 50, 0.139394, 8.423, 74 * std::pow(0.139394 / 0.1, std::log2(356.0 / 74)), "1.323", "< 25"},
       // Below the table's first row the first interval continues.
       {"N27", 50, 0.025, 1, 13.31 * 13.31 / 74, "0.002", "< 25"},

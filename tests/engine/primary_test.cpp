@@ -12,7 +12,7 @@ using testing::FakeHost;
 using testing::CalcRun;
 using testing::RussiaRingState;
 
-TEST(OnCalculate, WorkedExampleOfTheDefaultRing) {
+TEST(OnCalculate, DefaultRingDesign) {
   CalcRun run(RussiaRingState());
   run.calc.OnCalculate();
   const DesignResult& r = run.r();
@@ -50,7 +50,7 @@ TEST(OnCalculate, WorkedExampleOfTheDefaultRing) {
   EXPECT_EQ(r.skinDiameterText, "0.590");
   for (double a : r.strandArea) EXPECT_NEAR(a, 0.310488, 5e-7);
 
-  // The output (Part of the same pass).
+  // The output (part of the same pass).
   EXPECT_EQ(r.outputTurns[0], 14);
   EXPECT_NEAR(r.outputCurrent[0], 8, 1e-12);
   EXPECT_EQ(r.outputVoltageNomText[0], "25.0");

@@ -89,7 +89,7 @@ TEST(AutoSelectCore, ThreePassesAndTwoSearches) {
   EXPECT_EQ(run.state.autoCoreSelection, 1);
   EXPECT_EQ(run.r().selectionPass, 0);
   EXPECT_TRUE(run.host.prompt.log.empty());
-  // The last pass ran with the found core: the worked example's results.
+  // The last pass ran with the found core: the default ring's results.
   EXPECT_EQ(run.r().windowFillText, "0.135");
   // Its capacity is the overall power without the core loss taken off.
   EXPECT_NEAR(run.r().candidateCapacity, run.r().overallPower + run.r().coreLoss, 1e-9);

@@ -20,7 +20,7 @@ TEST(RoundPrimaryTurns, RoundsDownUpToFivePercentAboveAWholeNumber) {
   };
   const Case cases[] = {
       {10.4, 10}, {10.6, 11}, {0.7, 1},   {2.3, 3},  // 2.3 / 2 = 1.15
-      {4.54254, 5},                                  // the worked example: 4.54254 / 4 = 1.136
+      {4.54254, 5},                                  // the default ring: 4.54254 / 4 = 1.136
       {5, 5},     {5.25, 5},  {5.26, 6},  {1.05, 1}, {1.0501, 2},
       {1e-9, 1},  // N / 0 is infinite
       {0, 0},     // 0 / 0 is not a number: no extra turn
@@ -54,7 +54,7 @@ TEST(StrandCount, OneMoreThanTheWholeQuotient) {
       {1.99 * a, a, 2},
       {a, a, 1},           // at most once: one strand
       {0.5 * a, a, 1},
-      {2.8391, a, 10},     // the worked example's primary
+      {2.8391, a, 10},     // the default ring's primary
       {0, 0, 1},
       {-1, 0.1, 1},        // negative currents need no copper
       {1, 0, 0},           // no conducting area: the quotient is infinite
