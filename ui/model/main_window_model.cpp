@@ -72,7 +72,7 @@ class MainWindowModel::Host : public CalculationHost {
   void RepaintCorePicture() override { m_.view_.RepaintCorePicture(); }
   UserPrompt& Prompt() override { return m_.prompt_; }
   CoreSource* Cores() override { return &m_.coreSource_; }
-  void PassFinished() {
+  void PassFinished() override {
     const DesignResult& r = m_.calculation_->result();
     m_.controls_.listTools = {r.amplitudeMinList, r.amplitudeNomList, r.amplitudeMaxList, r.chokeList};
   }
