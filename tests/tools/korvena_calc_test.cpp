@@ -1,0 +1,639 @@
+// korvena-calc end to end: the built program runs in a temporary folder with
+// a small catalogue, and its exit status, standard output and standard error
+// are checked.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "coredb/editing.h"
+#include "engine/design.h"
+#include "engine/text.h"
+#include "settings/settings.h"
+
+extern char** environ;
+
+namespace korvena {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;  // exit status; -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Utf8(const QJsonValue& v) { return v.toString().toStdString(); }
+
+// The ring of the default record with its built-in numbers, a ring too small
+// for the default load, and an E core. The small ring's An is written with a
+// comma: --list passes value texts on as the file holds them.
+std::string SmallCatalogue() {
+  return FormatCoreRecord("R 40.0/25.0/11.0 Россия"_cp, "82.5", "490", "102.1", "8.423", "2000") +
+         FormatCoreRecord("R 10/6/4 N87", "8.00", "19,79", "25.1", "0.201", "2200") +
+         FormatCoreRecord("E 42/21/15 N87", "178", "181.2", "97.0", "17.3", "1700");
+}
+
+class KorvenaCalcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("korvena-calc-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    work_ = root_ / "work";
+    fs::create_directories(work_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Runs the program in the work folder (its default folder), standard output
+  // and error going to files beside it.
+  RunResult Run(const std::vector<std::string>& args) { return RunFrom(work_, args); }
+
+  RunResult RunFrom(const fs::path& cwd, const std::vector<std::string>& args) {
+    std::vector<std::string> words{KORVENA_CALC_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    const std::string outPath = (root_ / "stdout").string();
+    const std::string errPath = (root_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+
+    RunResult r;
+    EXPECT_EQ(spawned, 0) << "cannot start " << KORVENA_CALC_PATH;
+    if (spawned != 0) return r;
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    r.out = Slurp(outPath);
+    r.err = Slurp(errPath);
+    return r;
+  }
+
+  // A design run with --json that must succeed; its report.
+  QJsonObject RunJson(std::vector<std::string> args) {
+    args.push_back("--json");
+    last_ = Run(args);
+    EXPECT_EQ(last_.status, 0) << last_.err;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(last_.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << last_.out;
+    EXPECT_TRUE(doc.isObject()) << last_.out;
+    return doc.object();
+  }
+
+  void WriteFile(const char* name, const std::string& bytes) {
+    std::ofstream(work_ / name, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const char* name) const { return Slurp(work_ / name); }
+  bool Exists(const char* name) const { return fs::exists(work_ / name); }
+
+  fs::path root_;
+  fs::path work_;
+  RunResult last_;
+};
+
+// Every usage error: status 2, one line on standard error, nothing else done.
+TEST_F(KorvenaCalcTest, UsageErrorsGiveStatusTwoAndOneLine) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+  };
+  const std::string missingDir = (root_ / "nowhere").string();
+  const Case cases[] = {
+      {"unknown option", {"--bogus"}},
+      {"unknown short option", {"-x"}},
+      {"--set without its value", {"--set"}},
+      {"--set without =", {"--set", "topology"}},
+      {"unknown --set name", {"--set", "voltage=12"}},
+      {"names are case-sensitive", {"--set", "Topology=1"}},
+      {"fraction for a selection", {"--set", "topology=1.5"}},
+      {"word for a selection", {"--set", "coreShape=R"}},
+      {"empty selection", {"--set", "stabilization="}},
+      {"blank before a selection", {"--set", "forcedCooling= 1"}},
+      {"selection beyond int", {"--set", "rectifierScheme2=2147483648"}},
+      {"hexadecimal selection", {"--set", "supplyKind=0x1"}},
+      {"line break inside a quoted value", {"--set", "topology=1\n2"}},
+      {"shape number out of range", {"--list", "6"}},
+      {"negative shape", {"--list", "-1"}},
+      {"unknown shape name", {"--list", "EE"}},
+      {"--list with --save", {"--list", "R", "--save"}},
+      {"--list with --set", {"--list", "R", "--set", "topology=1"}},
+      {"stray argument", {"calculate"}},
+      {"folder that does not exist", {"-C", missingDir}},
+      // The bad name comes last: nothing may have been calculated or saved before it.
+      {"bad --set after a good one with --save", {"--save", "--set", "topology=1", "--set", "bogus=1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.back(), '\n');
+  }
+  EXPECT_FALSE(Exists("Korvena.ini"));
+}
+
+TEST_F(KorvenaCalcTest, HelpPrintsTheUsageAndCalculatesNothing) {
+  const RunResult r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save]\n", 0), 0u);
+  EXPECT_EQ(r.err, "");  // no catalogue here, yet no message: nothing was loaded
+}
+
+// A damaged settings file: its message, status 3, nothing on standard output,
+// and the file is neither repaired nor overwritten (even with --save).
+TEST_F(KorvenaCalcTest, DamagedSettingsGiveStatusThreeAndTheMessageOnly) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const std::string good = EncodeSettings(MainFormState());
+  std::string hugeLength = good.substr(0, 44) + std::string(7, '\xFF');
+  hugeLength += std::string("\x00\x00\x00\x80\x00\x00\x00\x00", 8);  // 2^31: one above the limit
+  struct Case {
+    const char* why;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the integers alone", good.substr(0, 44), "An attempt was made to access an unnamed file past its end."},
+      {"the core name cut short", good.substr(0, good.size() - 1),
+       "An attempt was made to access an unnamed file past its end."},
+      {"a 64-bit text length above the limit", hugeLength,
+       "An unknown error occurred while accessing an unnamed file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteFile("Korvena.ini", c.bytes);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"--json", "--save"}}) {
+      const RunResult r = Run(args);
+      EXPECT_EQ(r.status, 3);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, std::string(c.message) + "\n");
+      EXPECT_EQ(ReadFile("Korvena.ini"), c.bytes);
+    }
+  }
+}
+
+TEST_F(KorvenaCalcTest, ListWithoutCatalogueGivesStatusFour) {
+  for (const char* format : {"", "--json"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> args{"--list", "R"};
+    if (*format) args.push_back(format);
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "В папке с программой отсутствует файл базы данных сердечников!\n");
+  }
+  EXPECT_FALSE(Exists("BaseCores.txt"));  // listing never creates the catalogue
+}
+
+TEST_F(KorvenaCalcTest, ListJsonHoldsTheShapesEntriesInListOrder) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult r = Run({"--list", "R", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+  ASSERT_TRUE(doc.isArray());
+  const QJsonArray list = doc.array();
+  ASSERT_EQ(list.size(), 2);
+
+  struct Expected {
+    const char* name;
+    const char* material;
+    const char* Ae;
+    const char* An;
+    const char* le;
+    const char* Ve;
+    const char* mu;
+  };
+  // Sorted by name ("R 10" before "R 40"), not in file order; value texts as stored.
+  const Expected expected[] = {
+      {"R 10/6/4 N87", "N87", "8.00", "19,79", "25.1", "0.201", "2200"},
+      {"R 40.0/25.0/11.0 Россия", "Россия", "82.5", "490", "102.1", "8.423", "2000"},
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const QJsonObject entry = list[i].toObject();
+    EXPECT_EQ(entry.keys(), (QStringList{"Ae", "An", "Ve", "le", "material", "mu", "name"}));
+    const Expected& e = expected[i];
+    EXPECT_EQ(Utf8(entry["name"]), e.name);
+    EXPECT_EQ(Utf8(entry["material"]), e.material);
+    EXPECT_EQ(Utf8(entry["Ae"]), e.Ae);
+    EXPECT_EQ(Utf8(entry["An"]), e.An);
+    EXPECT_EQ(Utf8(entry["le"]), e.le);
+    EXPECT_EQ(Utf8(entry["Ve"]), e.Ve);
+    EXPECT_EQ(Utf8(entry["mu"]), e.mu);
+  }
+}
+
+TEST_F(KorvenaCalcTest, ListTakesEveryShapeSpelling) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  struct Case {
+    const char* shape;
+    const char* firstLine;  // empty: no entry
+  };
+  const Case cases[] = {
+      {"4", "R 10/6/4 N87\tN87\tAe = 8.00\tAn = 19,79\tle = 25.1\tVe = 0.201\tmu = 2200\n"},
+      {"R", "R 10/6/4 N87\tN87\tAe = 8.00\tAn = 19,79\tle = 25.1\tVe = 0.201\tmu = 2200\n"},
+      {"r", "R 10/6/4 N87\tN87\tAe = 8.00\tAn = 19,79\tle = 25.1\tVe = 0.201\tmu = 2200\n"},
+      {"0", "E 42/21/15 N87\tN87\tAe = 178\tAn = 181.2\tle = 97.0\tVe = 17.3\tmu = 1700\n"},
+      {"E", "E 42/21/15 N87\tN87\tAe = 178\tAn = 181.2\tle = 97.0\tVe = 17.3\tmu = 1700\n"},
+      {"Е", "E 42/21/15 N87\tN87\tAe = 178\tAn = 181.2\tle = 97.0\tVe = 17.3\tmu = 1700\n"},  // Cyrillic
+      {"ETD", ""},
+      {"RM", ""},
+      {"5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const RunResult r = Run({"--list", c.shape});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::size_t end = r.out.find('\n');
+    EXPECT_EQ(end == std::string::npos ? r.out : r.out.substr(0, end + 1), c.firstLine);
+  }
+}
+
+// The default record with the automatic selection off: the saved ring is
+// looked up in the catalogue and calculated once.
+TEST_F(KorvenaCalcTest, DefaultDesignJsonHasEveryKeyAndTheDefaultResults) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const QJsonObject report = RunJson({"--set", "autoCoreSelection=0"});
+  EXPECT_EQ(last_.err, "");
+  EXPECT_EQ(report.keys(), (QStringList{"core", "inputs", "messages", "texts", "tooltips", "values"}));
+
+  // Every key with its kind: -1 a number (or null), 0 a string, n > 0 an array of n.
+  struct Key {
+    const char* section;
+    const char* key;
+    int kind;
+  };
+  const Key keys[] = {
+      {"inputs", "autoCoreSelection", -1}, {"inputs", "coreShape", -1}, {"inputs", "topology", -1},
+      {"inputs", "controllerKind", -1}, {"inputs", "supplyKind", -1}, {"inputs", "stabilization", -1},
+      {"inputs", "forcedCooling", -1}, {"inputs", "rectifierScheme", 4}, {"inputs", "frequencyText", 0},
+      {"inputs", "supplyText", 3}, {"inputs", "outputVoltageText", 4}, {"inputs", "outputPowerText", 4},
+      {"inputs", "wireDiameterText", 5},
+      {"core", "name", 0}, {"core", "material", 0}, {"core", "Ae", -1}, {"core", "An", -1}, {"core", "le", -1},
+      {"core", "Ve", -1}, {"core", "mu", -1},
+      {"texts", "coreName", 0}, {"texts", "inductionText", 0}, {"texts", "coreLossText", 0},
+      {"texts", "overheatText", 0}, {"texts", "windowFillText", 0}, {"texts", "loadPowerText", 0},
+      {"texts", "skinDiameterText", 0}, {"texts", "primaryTurnsText", 0}, {"texts", "primaryWireText", 0},
+      {"texts", "inductanceText", 0}, {"texts", "inductanceUnitText", 0}, {"texts", "magnetisingCurrentText", 0},
+      {"texts", "supplyCurrentText", 0}, {"texts", "outputTurnsText", 4}, {"texts", "outputWireText", 4},
+      {"texts", "outputVoltageMinText", 4}, {"texts", "outputVoltageNomText", 4},
+      {"texts", "outputVoltageMaxText", 4},
+      {"tooltips", "amplitudeMinList", 0}, {"tooltips", "amplitudeNomList", 0},
+      {"tooltips", "amplitudeMaxList", 0}, {"tooltips", "chokeList", 0},
+      {"values", "busMin", -1}, {"values", "busNom", -1}, {"values", "busMax", -1}, {"values", "primaryMin", -1},
+      {"values", "primaryNom", -1}, {"values", "primaryMax", -1}, {"values", "dutyMax", -1},
+      {"values", "dutyWork", -1}, {"values", "dutyAtMin", -1}, {"values", "currentDensity", -1},
+      {"values", "skinDepth", -1}, {"values", "induction", -1}, {"values", "specificLoss", -1},
+      {"values", "coreLoss", -1}, {"values", "inductionMax", -1}, {"values", "primaryTurns", -1},
+      {"values", "primaryInductanceMH", -1}, {"values", "loadPower", -1}, {"values", "primaryCurrent", -1},
+      {"values", "magnetisingCurrent", -1}, {"values", "primaryRmsCurrent", -1}, {"values", "supplyCurrent", -1},
+      {"values", "inputPower", -1}, {"values", "primaryRequiredArea", -1}, {"values", "primaryStrands", -1},
+      {"values", "windowFill", -1}, {"values", "overallPowerRatio", -1}, {"values", "overallPower", -1},
+      {"values", "candidateCapacity", -1}, {"values", "outputCurrent", 4}, {"values", "outputTurns", 4},
+      {"values", "outputVoltageNom", 4}, {"values", "outputRequiredArea", 4}, {"values", "outputStrands", 4},
+      {"values", "outputCopperArea", 4},
+  };
+  std::map<std::string, int> perSection;
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string(k.section) + "." + k.key);
+    ++perSection[k.section];
+    const QJsonValue v = report[k.section].toObject()[k.key];
+    if (k.kind < 0) {
+      EXPECT_TRUE(v.isDouble());  // finite in the default design
+    } else if (k.kind == 0) {
+      EXPECT_TRUE(v.isString());
+    } else {
+      ASSERT_TRUE(v.isArray());
+      EXPECT_EQ(v.toArray().size(), k.kind);
+    }
+  }
+  // Nothing more than the listed keys.
+  for (const auto& [section, count] : perSection) EXPECT_EQ(report[section.c_str()].toObject().size(), count) << section;
+
+  const QJsonObject texts = report["texts"].toObject();
+  struct Text {
+    const char* key;
+    const char* expected;
+  };
+  const Text expectedTexts[] = {
+      {"coreName", "R 40.0/25.0/11.0 Россия"},
+      {"primaryTurnsText", "5 + 5"},
+      {"inductanceText", "50.8"},
+      {"inductanceUnitText", "мкГн"},
+      {"inductionText", "0.168"},
+      {"coreLossText", "1.323"},
+      {"overheatText", "< 25"},
+      {"skinDiameterText", "0.590"},
+      {"primaryWireText", "0.63 x 10"},
+      {"windowFillText", "0.135"},
+      {"supplyCurrentText", "17.900"},
+      {"magnetisingCurrentText", "0.900"},
+      {"loadPowerText", "200.0"},
+  };
+  for (const Text& t : expectedTexts) EXPECT_EQ(Utf8(texts[t.key]), t.expected) << t.key;
+  EXPECT_EQ(Utf8(texts["outputVoltageNomText"].toArray()[0]), "25.0");
+  EXPECT_EQ(Utf8(texts["outputTurnsText"].toArray()[1]), "");  // an unused output shows nothing
+
+  const QJsonObject values = report["values"].toObject();
+  EXPECT_NEAR(values["primaryNom"].toDouble(), 11.5, 1e-12);
+  EXPECT_NEAR(values["supplyCurrent"].toDouble(), 17.9002, 5e-5);
+  EXPECT_NEAR(values["windowFill"].toDouble(), 0.134869, 5e-7);
+  EXPECT_NEAR(values["overallPower"].toDouble(), 497.547, 5e-4);
+  EXPECT_EQ(values["primaryStrands"].toInt(), 10);
+  EXPECT_EQ(values["outputTurns"].toArray()[0].toDouble(), 14);
+
+  // The look-up took the entry from the catalogue: its material comes with it.
+  const QJsonObject core = report["core"].toObject();
+  EXPECT_EQ(Utf8(core["material"]), "Россия");
+  EXPECT_EQ(core["An"].toDouble(), 490);
+
+  // The window as it shows the inputs after the calculation: points for commas.
+  const QJsonObject inputs = report["inputs"].toObject();
+  EXPECT_EQ(inputs["autoCoreSelection"].toInt(), 0);
+  EXPECT_EQ(inputs["coreShape"].toInt(), ShapeR);
+  EXPECT_EQ(inputs["supplyText"].toArray(), (QJsonArray{"10.8", "12", "14.4"}));
+  EXPECT_EQ(inputs["wireDiameterText"].toArray()[0].toString(), "0.63");
+
+  EXPECT_EQ(Utf8(report["tooltips"].toObject()["chokeList"]).rfind("Индуктивность дросселя, мкГн\n1. ", 0), 0u);
+  EXPECT_TRUE(report["messages"].toArray().isEmpty());
+  EXPECT_FALSE(Exists("Korvena.ini"));  // only --save writes the settings
+}
+
+TEST_F(KorvenaCalcTest, TextReportShowsTheResultPanel) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult r = Run({"--set", "autoCoreSelection=0"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const char* const lines[] = {
+      "Сердечник: R 40.0/25.0/11.0 Россия\n",
+      "Индукция, максимальная, Т: 0.168\n",
+      "Мощность потерь в магнитопроводе, Вт: 1.323\n",
+      "Ожидаемый перегрев магнитопровода, град.: < 25\n",
+      "Потребляемая нагрузкой мощность, Вт: 200.0\n",
+      "Коэффициент заполнения окна: 0.135\n",
+      "Диаметр провода по скин-эффекту, мм: 0.590\n",
+      "Число витков первичной обмотки: 5 + 5\n",
+      "Диаметр провода первичной обмотки: 0.63 x 10\n",
+      "Индуктивность первичной обмотки, мкГн: 50.8\n",
+      "Ток намагничивания первичной обмотки, А: 0.900\n",
+      "Ток потребления, А: 17.900\n",
+      "Выходные характеристики\n",
+      "\tЧисло витков\tДиаметр мм х число жил\tНапр. мин, В\tНапр. ном, В\tНапр. макс, В\n",
+      "1.\t14 + 14\t0.63 x 4\t\t25.0\t\n",
+      "2.\t\t\t\t\t\n",
+      "3.\t\t\t\t\t\n",
+      "4.\t\t\t\t\t\n",
+  };
+  std::string expected;
+  for (const char* line : lines) expected += line;
+  EXPECT_EQ(r.out, expected);
+
+  // The same run from another folder with -C prints the same.
+  const RunResult elsewhere = RunFrom(root_, {"-C", work_.string(), "--set", "autoCoreSelection=0"});
+  EXPECT_EQ(elsewhere.status, 0);
+  EXPECT_EQ(elsewhere.out, r.out);
+}
+
+// A ring too small for the load: the window's boxes, in their order, on
+// standard error and in the report; the run still ends with status 0.
+TEST_F(KorvenaCalcTest, WarningsGoToStandardErrorAndTheReport) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const char* const warnings[] = {
+      "Потребляемая мощность больше габаритной мощности.\nПроверьте размещаемость обмоток.",
+      "Заполнение окна сердечника слишком велико.\n\n\nПод указанный диаметр провода вручную подберите "
+      "сердечник большего размера.",
+  };
+  const QJsonObject report = RunJson({"--set", "autoCoreSelection=0", "--set", "coreName=R 10"});
+  EXPECT_EQ(Utf8(report["core"].toObject()["name"]), "R 10/6/4 N87");
+  const QJsonArray messages = report["messages"].toArray();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(Utf8(messages[0]), warnings[0]);
+  EXPECT_EQ(Utf8(messages[1]), warnings[1]);
+  EXPECT_EQ(last_.err, std::string(warnings[0]) + "\n" + warnings[1] + "\n");
+
+  const RunResult text = Run({"--set", "autoCoreSelection=0", "--set", "coreName=R 10"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.err, last_.err);
+}
+
+// With automatic selection on and no catalogue the calculation ends early:
+// its message, and the result texts stay as they were (empty).
+TEST_F(KorvenaCalcTest, MissingCatalogueWithAutomaticSelectionLeavesTheResultsEmpty) {
+  const QJsonObject report = RunJson({});
+  const QJsonObject texts = report["texts"].toObject();
+  EXPECT_EQ(Utf8(texts["inductionText"]), "");
+  EXPECT_EQ(Utf8(texts["coreName"]), "R 40.0/25.0/11.0 Россия");
+  const QJsonArray messages = report["messages"].toArray();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(Utf8(messages[0]), "В папке с программой отсутствует файл базы данных сердечников!");
+}
+
+// --save writes the record as Exit does; a plain run then starts from it.
+TEST_F(KorvenaCalcTest, SavedRecordIsWhatTheNextRunLoads) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const std::vector<std::string> changes = {
+      "--set", "autoCoreSelection=0", "--set", "topology=2",        "--set", "supplyKind=1",
+      "--set", "supplyMin=190,5",     "--set", "supplyNom=220",     "--set", "supplyMax=250",
+      "--set", "rectifierScheme3=2",  "--set", "outputVoltage3=5",  "--set", "outputPower3=10",
+      "--set", "outputWire3=0,4",     "--set", "frequency=100",     "--set", "coreName=R 40",
+  };
+  std::vector<std::string> saveArgs = changes;
+  saveArgs.push_back("--save");
+  const QJsonObject saved = RunJson(saveArgs);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+
+  // What the window holds after the calculation: points for commas, the
+  // looked-up full name of the core.
+  MainFormState expected;
+  expected.autoCoreSelection = 0;
+  expected.topology = FullBridge;
+  expected.supplyKind = MainsSupply;
+  expected.supplyText = {"190.5", "220", "250"};
+  expected.rectifierScheme[2] = Bridge;
+  expected.outputVoltageText[2] = "5";
+  expected.outputPowerText[2] = "10";
+  expected.wireDiameterText = {"0.63", "0.63", "0.63", "0.4", "0.63"};
+  expected.frequencyText = "100";
+  expected.coreName = "R 40.0/25.0/11.0 Россия"_cp;
+  EXPECT_EQ(ReadFile("Korvena.ini"), EncodeSettings(expected));
+
+  const QJsonObject report = RunJson({});
+  const QJsonObject inputs = report["inputs"].toObject();
+  EXPECT_EQ(inputs["autoCoreSelection"].toInt(), 0);
+  EXPECT_EQ(inputs["topology"].toInt(), FullBridge);
+  EXPECT_EQ(inputs["supplyKind"].toInt(), MainsSupply);
+  EXPECT_EQ(inputs["rectifierScheme"].toArray(), (QJsonArray{0, 0, 2, 0}));
+  EXPECT_EQ(inputs["supplyText"].toArray(), (QJsonArray{"190.5", "220", "250"}));
+  EXPECT_EQ(Utf8(inputs["outputVoltageText"].toArray()[2]), "5");
+  EXPECT_EQ(Utf8(inputs["wireDiameterText"].toArray()[3]), "0.4");
+  EXPECT_EQ(Utf8(inputs["frequencyText"]), "100");
+  EXPECT_EQ(Utf8(report["core"].toObject()["name"]), "R 40.0/25.0/11.0 Россия");
+
+  // Starting from the saved record gives all that the saving run reported.
+  for (const char* section : {"inputs", "core", "texts", "tooltips", "values", "messages"})
+    EXPECT_EQ(report[section], saved[section]) << section;
+
+  // Saving again without changes rewrites the same bytes.
+  const std::string first = ReadFile("Korvena.ini");
+  ASSERT_EQ(Run({"--save"}).status, 0);
+  EXPECT_EQ(ReadFile("Korvena.ini"), first);
+
+  // --set changes what was loaded; the rest stays as saved.
+  const QJsonObject changed = RunJson({"--set", "topology=0", "--set", "supplyNom=230"})["inputs"].toObject();
+  EXPECT_EQ(changed["topology"].toInt(), PushPull);
+  EXPECT_EQ(changed["supplyText"].toArray(), (QJsonArray{"190.5", "230", "250"}));
+  EXPECT_EQ(changed["rectifierScheme"].toArray(), (QJsonArray{0, 0, 2, 0}));
+  EXPECT_EQ(ReadFile("Korvena.ini"), first);  // without --save the file stays
+}
+
+// A settings file that cannot be written is not a success.
+TEST_F(KorvenaCalcTest, SaveThatFailsGivesStatusFiveAfterTheReport) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  fs::create_directory(work_ / "Korvena.ini");  // in the way of the file, even for root
+  const RunResult r = Run({"--set", "autoCoreSelection=0", "--save"});
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out.rfind("Сердечник: R 40.0/25.0/11.0 Россия\n", 0), 0u);
+  EXPECT_EQ(r.err, Utf8FromCp1251(SaveSettingsFailedText()) + "\n");
+  EXPECT_TRUE(fs::is_directory(work_ / "Korvena.ini"));
+}
+
+// Numbers never stop the run: zero, huge, negative and empty inputs and
+// selections outside their groups all end with status 0 and valid JSON, with
+// null for every non-finite number.
+TEST_F(KorvenaCalcTest, ExtremeInputsRunToTheEndWithNullForNonFiniteValues) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    std::vector<const char*> nullValues;  // values that must be null
+  };
+  const Case cases[] = {
+      {"zero frequency", {"--set", "frequency=0"}, {"primaryTurns", "induction", "specificLoss", "windowFill"}},
+      {"empty frequency", {"--set", "frequency="}, {"primaryTurns"}},
+      {"huge frequency", {"--set", "frequency=1e308"}, {}},
+      {"zero supply", {"--set", "supplyMin=0", "--set", "supplyNom=0", "--set", "supplyMax=0"}, {}},
+      {"negative supply", {"--set", "supplyNom=-300"}, {}},
+      {"huge power", {"--set", "outputPower1=1e300", "--set", "outputPower2=1e300"}, {}},
+      {"huge voltage on every output",
+       {"--set", "outputVoltage1=1e308", "--set", "outputVoltage2=1e308", "--set", "outputVoltage3=1e308",
+        "--set", "outputVoltage4=1e308"},
+       {}},
+      {"zero wire", {"--set", "primaryWire=0", "--set", "outputWire1=0"}, {}},
+      {"selections outside their groups",
+       {"--set", "coreShape=9", "--set", "topology=-1", "--set", "controllerKind=2147483647", "--set",
+        "rectifierScheme1=-2147483648", "--set", "stabilization=7", "--set", "supplyKind=3"},
+       {}},
+      {"check box value outside 0..2", {"--set", "autoCoreSelection=-2147483648"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (bool automatic : {false, true}) {
+      SCOPED_TRACE(automatic ? "automatic selection" : "fixed core");
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin(), {"--set", automatic ? "autoCoreSelection=1" : "autoCoreSelection=0"});
+      const QJsonObject report = RunJson(args);
+      if (::testing::Test::HasFailure()) return;
+      const QJsonObject values = report["values"].toObject();
+      for (auto it = values.begin(); it != values.end(); ++it) {
+        const QJsonValue v = it.value();
+        if (v.isArray()) {
+          for (const QJsonValue& item : v.toArray()) EXPECT_TRUE(item.isDouble() || item.isNull()) << it.key().toStdString();
+        } else {
+          EXPECT_TRUE(v.isDouble() || v.isNull()) << it.key().toStdString();
+        }
+      }
+      for (const char* key : c.nullValues) EXPECT_TRUE(values[key].isNull()) << key;
+    }
+  }
+}
+
+TEST_F(KorvenaCalcTest, SelectionsOutsideTheirGroupsShowNoButton) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const QJsonObject inputs =
+      RunJson({"--set", "autoCoreSelection=0", "--set", "coreShape=9", "--set", "topology=-1", "--set",
+               "rectifierScheme4=3", "--set", "forcedCooling=1"})["inputs"]
+          .toObject();
+  EXPECT_EQ(inputs["coreShape"].toInt(), -1);
+  EXPECT_EQ(inputs["topology"].toInt(), -1);
+  EXPECT_EQ(inputs["rectifierScheme"].toArray(), (QJsonArray{0, 0, 0, -1}));
+  EXPECT_EQ(inputs["forcedCooling"].toInt(), 1);
+}
+
+// Texts come in as UTF-8, live as Windows-1251 and go out as UTF-8 again;
+// a character the code page lacks becomes "?".
+TEST_F(KorvenaCalcTest, CyrillicTextsRoundTrip) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Сердечник Ёж №1 «тест»", "Сердечник Ёж №1 «тест»"},
+      {"ядро 中", "ядро ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // No RM core in the catalogue: the look-up finds nothing and keeps the name.
+    const std::vector<std::string> args = {"--set", "autoCoreSelection=0", "--set", "coreShape=5",
+                                           "--set", std::string("coreName=") + c.typed,
+                                           "--set", std::string("outputVoltage2=") + c.typed, "--save"};
+    const QJsonObject report = RunJson(args);
+    EXPECT_EQ(Utf8(report["core"].toObject()["name"]), c.shown);
+    EXPECT_EQ(Utf8(report["texts"].toObject()["coreName"]), c.shown);
+    EXPECT_EQ(Utf8(report["inputs"].toObject()["outputVoltageText"].toArray()[1]), c.shown);
+
+    // The file holds Windows-1251, and the next run reads it back.
+    const std::string stored = Cp1251FromUtf8(c.shown);
+    EXPECT_NE(ReadFile("Korvena.ini").find(EncodeTextLength(stored.size()) + stored), std::string::npos);
+    const RunResult text = Run({});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind(std::string("Сердечник: ") + c.shown + "\n", 0), 0u) << text.out;
+  }
+}
+
+}  // namespace
+}  // namespace korvena
