@@ -1,0 +1,407 @@
+#include "ui/cores_dialog.h"
+
+#include <map>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSvgRenderer>
+
+#include "ui/dialog_units.h"
+#include "ui/qt_text.h"
+#include "ui/resources_init.h"
+#include "ui/tooltips.h"
+
+namespace korvena {
+namespace {
+
+// Every picture is drawn for this size and copied pixel for pixel.
+constexpr int kPictureWidth = 150;
+constexpr int kPictureHeight = 117;
+
+const char* PictureResource(CorePicture picture) {
+  switch (picture) {
+    case CorePicture::PhotoE: return ":/core-e.svg";
+    case CorePicture::PhotoEI: return ":/core-ei.svg";
+    case CorePicture::PhotoERETD: return ":/core-er.svg";
+    case CorePicture::PhotoR: return ":/core-r.svg";
+    case CorePicture::PhotoRM: return ":/core-rm.svg";
+    case CorePicture::PhotoRMSecond: return ":/core-rm-data.svg";
+    case CorePicture::DrawingE: return ":/drawing-e.svg";
+    case CorePicture::DrawingEI: return ":/drawing-ei.svg";
+    case CorePicture::DrawingERETD: return ":/drawing-er.svg";
+    case CorePicture::DrawingR: return ":/drawing-r.svg";
+    case CorePicture::None: break;
+  }
+  return nullptr;
+}
+
+// The shape radio buttons, in CoreShape order.
+struct ShapeButton {
+  int id;
+  const char16_t* text;
+  int x, y, w, h;
+};
+constexpr ShapeButton kShapeButtons[6] = {
+    {1004, u"Е", 135, 20, 40, 10},  // Cyrillic Ie, as the layout has it
+    {1005, u"EI", 135, 32, 40, 10},
+    {1006, u"ER", 135, 44, 25, 10},
+    {1007, u"ETD", 135, 56, 29, 10},
+    {1008, u"R", 135, 68, 21, 10},
+    {1080, u"RM", 135, 80, 40, 10},
+};
+
+// The twelve edit fields in CoreField order: position and size.
+struct FieldPlace {
+  int x, y, w, h;
+};
+constexpr FieldPlace kFieldPlaces[kCoreFieldCount] = {
+    {13, 125, 24, 12},  {38, 125, 24, 12},  {63, 125, 24, 12},  {88, 125, 24, 12},
+    {113, 125, 24, 12}, {138, 125, 24, 12}, {163, 125, 24, 12},  // A B C D H h I
+    {80, 172, 30, 12},  {80, 190, 30, 12},  {80, 208, 30, 12},  {80, 226, 30, 12},  // Ae An le Ve
+    {80, 154, 30, 12},  // mu
+};
+
+struct LabelPlace {
+  const char16_t* text;
+  int x, y, w, h;
+  bool centred;
+};
+// The labels without an id of their own; the unit labels have no size in the
+// layout and get one that holds their text.
+constexpr LabelPlace kLabels[] = {
+    {u"Материал", 140, 90, 35, 8, true},
+    {u"A, мм", 13, 115, 24, 8, true},
+    {u"B, мм", 38, 115, 24, 8, true},
+    {u"C, мм", 63, 115, 24, 8, true},
+    {u"D, мм", 88, 115, 24, 8, true},
+    {u"H, мм", 113, 115, 24, 8, true},
+    {u"h, мм", 138, 115, 24, 8, true},
+    {u"I, мм", 163, 115, 24, 8, true},
+    {u"Данные магнитопровода:", 25, 140, 90, 8, false},
+    {u"Площадь сечения магнитопровода", 15, 170, 63, 16, false},
+    {u"Ae, мм2", 112, 173, 40, 8, false},
+    {u"Площадь окна магнитопровода", 15, 188, 55, 16, false},
+    {u"An, мм2", 112, 191, 40, 8, false},
+    {u"Длина средней линии", 15, 206, 55, 16, false},
+    {u"le, мм", 112, 209, 40, 8, false},
+    {u"Объем", 15, 228, 55, 8, false},
+    {u"Ve, см3", 112, 227, 40, 8, false},
+    {u"Эффективная проницаемость", 15, 152, 55, 16, false},
+    {u"Форма", 135, 10, 25, 8, true},
+};
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+}  // namespace
+
+CCoresDlg::CCoresDlg(CoresDlgModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setObjectName(QStringLiteral("dialog155"));
+  setWindowTitle(QStringLiteral("Выбор сердечника"));
+  // A fixed frame with a caption and a close box only.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setFont(DialogUnits::DialogFont());
+  const DialogUnits& du = DialogUnits::Standard();
+  setFixedSize(du.X(200), du.Y(321));
+  InitResources();
+
+  BuildControls();
+
+  // Each corner converted on its own, as the dialog manager maps a rectangle.
+  m_pictureRect = QRect(QPoint(du.X(20), du.Y(25)), QPoint(du.X(120) - 1, du.Y(97) - 1));
+  RegisterToolTips();
+
+  attached_ = true;
+  model_.AttachView(this);
+  model_.OnInitDialog();
+  ShowControls();
+}
+
+CCoresDlg::~CCoresDlg() { Detach(); }
+
+void CCoresDlg::BuildControls() {
+  const DialogUnits& du = DialogUnits::Standard();
+  // Created in the layout's order, which is also the tab order.
+  auto pushButton = [&](int id, const QString& text, int x, int y, int w, int h) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QStringLiteral("button%1").arg(id));
+    b->setGeometry(du.Rect(x, y, w, h));
+    return b;
+  };
+  applyButton_ = pushButton(1, QStringLiteral("Применить"), 35, 300, 50, 14);
+  applyButton_->setDefault(true);
+  cancelButton_ = pushButton(2, QStringLiteral("Отмена"), 115, 300, 50, 14);
+  addButton_ = pushButton(6, QStringLiteral("Добавить в базу"), 15, 275, 70, 14);
+  deleteButton_ = pushButton(7, QStringLiteral("Удалить из базы"), 115, 275, 70, 14);
+
+  // Editable lists: the model sorts and selects; Qt must neither sort, nor
+  // complete, nor insert what is typed, nor pick an entry because the typed
+  // text happens to equal it when editing ends (Qt's own reaction to
+  // editingFinished, cut off here).
+  auto editableList = [&](int id, int x, int y, int w, int h) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QStringLiteral("combo%1").arg(id));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
+    c->setGeometry(du.Rect(x, y, w, h));
+    return c;
+  };
+  coreList_ = editableList(1137, 10, 8, 110, 14);
+  coreList_->setMaxVisibleItems(20);
+
+  shapeGroup_ = new QButtonGroup(this);
+  shapeGroup_->setExclusive(true);
+  for (int shape = 0; shape < 6; ++shape) {
+    const ShapeButton& s = kShapeButtons[shape];
+    auto* r = new QRadioButton(Text(s.text), this);
+    r->setObjectName(QStringLiteral("radio%1").arg(s.id));
+    r->setGeometry(du.Rect(s.x, s.y, s.w, s.h));
+    shapeGroup_->addButton(r, shape);
+    shapeButtons_[static_cast<std::size_t>(shape)] = r;
+  }
+
+  auto label = [&](const QString& text, int x, int y, int w, int h, bool centred) {
+    auto* l = new QLabel(text, this);
+    l->setGeometry(du.Rect(x, y, w, h));
+    l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    l->setWordWrap(h > 8);  // the two-line labels
+    return l;
+  };
+  auto placeLabel = [&](const LabelPlace& l) { label(Text(l.text), l.x, l.y, l.w, l.h, l.centred); };
+  placeLabel(kLabels[0]);  // "Материал" comes before the check boxes in the layout
+
+  auto checkBox = [&](int id, const QString& text, int x, int y, int w, int h) {
+    auto* c = new QCheckBox(text, this);
+    c->setObjectName(QStringLiteral("check%1").arg(id));
+    c->setGeometry(du.Rect(x, y, w, h));
+    return c;
+  };
+  // 2 du taller than the layout's 8, on the same centre line: Qt's check box
+  // square is a pixel taller than 8 du and would lose its bottom edge.
+  byDimensions_ = checkBox(1149, QStringLiteral("Добавление в базу (ввод размеров)"), 35, 244, 135, 10);
+  byData_ = checkBox(1151, QStringLiteral("Добавление в базу (ввод данных)"), 35, 256, 135, 10);
+
+  label(QStringLiteral("Размеры магнитопровода:"), 15, 105, 90, 8, false)->setObjectName(QStringLiteral("static1150"));
+
+  for (int f = 0; f < kCoreFieldCount; ++f) {
+    const FieldPlace& p = kFieldPlaces[f];
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QStringLiteral("edit%1").arg(kCoreFieldControlIds[static_cast<std::size_t>(f)]));
+    e->setAlignment(Qt::AlignCenter);
+    e->setGeometry(du.Rect(p.x, p.y, p.w, p.h));
+    e->setTextMargins(0, 0, 0, 0);
+    fields_[static_cast<std::size_t>(f)] = e;
+  }
+  // Widgets are created in the layout's order; the labels of the layout that
+  // follow the fields come here.
+  for (std::size_t i = 1; i < std::size(kLabels); ++i) placeLabel(kLabels[i]);
+
+  materialList_ = editableList(1153, 130, 100, 55, 12);
+
+  connect(coreList_, &QComboBox::activated, this, &CCoresDlg::CoreActivated);
+  connect(coreList_->lineEdit(), &QLineEdit::textEdited, this, &CCoresDlg::CoreEditTyped);
+  connect(materialList_, &QComboBox::activated, this, &CCoresDlg::MaterialActivated);
+  connect(shapeGroup_, &QButtonGroup::idClicked, this, &CCoresDlg::ShapeClicked);
+  connect(byDimensions_, &QCheckBox::clicked, this, &CCoresDlg::ByDimensionsClicked);
+  connect(byData_, &QCheckBox::clicked, this, &CCoresDlg::ByDataClicked);
+  connect(addButton_, &QPushButton::clicked, this, &CCoresDlg::AddClicked);
+  connect(deleteButton_, &QPushButton::clicked, this, &CCoresDlg::DeleteClicked);
+  connect(applyButton_, &QPushButton::clicked, this, &CCoresDlg::ApplyClicked);
+  connect(cancelButton_, &QPushButton::clicked, this, &CCoresDlg::reject);
+}
+
+void CCoresDlg::RegisterToolTips() {
+  toolTips_ = new ToolTipController(this);
+  toolTips_->AddControlTool(
+      coreList_,
+      QStringLiteral("При добавлении сердечника в базу в поле редактирования вводится назавание нового "
+                     "сердечника.\nПрефикс формы сердечника и название материала дописываются программой "
+                     "автоматически."));
+  toolTips_->AddControlTool(byDimensions_,
+                            QStringLiteral("Ввод размеров используется для сердечников простой геометрической "
+                                           "формы, таких, как кольцо или Ш-образных"));
+  toolTips_->AddControlTool(byData_,
+                            QStringLiteral("Ввод данных применяется при сложной геометрической форме, когда "
+                                           "невозможен расчет данных по геометрическим размерам."));
+  toolTips_->AddControlTool(
+      shapeButtons_[ShapeRM],
+      QStringLiteral("При выборе формы сердечника \"Другая\" данные взять из документации производителя. "
+                     "Площадь окна рассчитать самостоятельно.\n   Ae - площадь сердечника, мм2,\n   le - "
+                     "средняя длина магнитной линии, мм,\n   So - площадь окна, мм2,\n   Ve - объем, см3"));
+}
+
+void CCoresDlg::ReadFields() {
+  model_.m_shape = shapeGroup_->checkedId();  // -1 when no button is checked
+  for (std::size_t f = 0; f < fields_.size(); ++f) model_.m_field[f] = Cp(fields_[f]->text());
+}
+
+void CCoresDlg::RefreshFields() {
+  const int shape = model_.m_shape;
+  if (shape >= 0 && shape < static_cast<int>(shapeButtons_.size())) {
+    shapeButtons_[static_cast<std::size_t>(shape)]->setChecked(true);
+  } else {
+    // An exclusive group cannot uncheck its last button.
+    shapeGroup_->setExclusive(false);
+    for (QRadioButton* r : shapeButtons_) r->setChecked(false);
+    shapeGroup_->setExclusive(true);
+  }
+  for (std::size_t f = 0; f < fields_.size(); ++f) {
+    const QString text = Qs(model_.m_field[f]);
+    if (fields_[f]->text() != text) fields_[f]->setText(text);
+  }
+}
+
+void CCoresDlg::Repaint(bool /*erase*/, bool pictureOnly) {
+  // Qt paints the background under every update, so erasing needs no flag.
+  if (pictureOnly)
+    update(m_pictureRect);
+  else
+    update();
+}
+
+void CCoresDlg::ShowControls() {
+  const CoresDlgControls& c = model_.controls();
+  {
+    const QSignalBlocker block(coreList_);
+    bool same = coreList_->count() == static_cast<int>(c.coreList.size());
+    for (int i = 0; same && i < coreList_->count(); ++i)
+      same = coreList_->itemText(i) == Qs(c.coreList[static_cast<std::size_t>(i)]);
+    if (!same) {
+      coreList_->clear();
+      for (const std::string& name : c.coreList) coreList_->addItem(Qs(name));
+    }
+    if (coreList_->currentIndex() != c.coreSelection) coreList_->setCurrentIndex(c.coreSelection);
+    const QString edit = Qs(c.coreEditText);
+    if (coreList_->lineEdit()->text() != edit) coreList_->setEditText(edit);
+  }
+  {
+    const QSignalBlocker block(materialList_);
+    bool same = materialList_->count() == static_cast<int>(c.materialList.size());
+    for (int i = 0; same && i < materialList_->count(); ++i)
+      same = materialList_->itemText(i) == Qs(c.materialList[static_cast<std::size_t>(i)]);
+    if (!same) {
+      materialList_->clear();
+      for (const std::string& name : c.materialList) materialList_->addItem(Qs(name));
+      materialList_->setCurrentIndex(-1);
+    }
+    // What the user typed into the material's edit field stays until the
+    // selection changes: typing there means nothing to the model.
+    if (materialList_->currentIndex() != c.materialSelection) materialList_->setCurrentIndex(c.materialSelection);
+  }
+  byDimensions_->setChecked(c.byDimensions);
+  byData_->setChecked(c.byData);
+  for (std::size_t f = 0; f < fields_.size(); ++f) fields_[f]->setEnabled(c.fieldEnabled[f]);
+}
+
+void CCoresDlg::CoreActivated(int index) {
+  if (!Live()) return;
+  model_.SetCoreSelection(index);
+  model_.OnCoreSelChange();
+  ShowControls();
+}
+
+void CCoresDlg::CoreEditTyped(const QString& text) {
+  if (!Live()) return;
+  model_.SetCoreEditText(Cp(text));
+  model_.OnCoreEditChange();
+  ShowControls();
+}
+
+void CCoresDlg::MaterialActivated(int index) {
+  if (!Live()) return;
+  model_.SetMaterialSelection(index);
+  model_.OnMaterialSelChange();
+  ShowControls();
+}
+
+void CCoresDlg::ShapeClicked(int /*id*/) {
+  if (!Live()) return;
+  model_.OnShapeChanged();  // reads the group itself
+  ShowControls();
+}
+
+void CCoresDlg::ByDimensionsClicked(bool checked) {
+  if (!Live()) return;
+  model_.SetByDimensions(checked);
+  model_.OnInputByDimensions();
+  ShowControls();
+}
+
+void CCoresDlg::ByDataClicked(bool checked) {
+  if (!Live()) return;
+  model_.SetByData(checked);
+  model_.OnInputByData();
+  ShowControls();
+}
+
+void CCoresDlg::AddClicked() {
+  if (!Live()) return;
+  model_.OnAddCore();
+  ShowControls();
+}
+
+void CCoresDlg::DeleteClicked() {
+  if (!Live()) return;
+  model_.OnDeleteCore();
+  ShowControls();
+}
+
+void CCoresDlg::ApplyClicked() {
+  if (!Live()) return;
+  if (model_.OnApply()) {
+    accept();
+    return;
+  }
+  ShowControls();  // nothing selected: the dialog stays open
+}
+
+void CCoresDlg::done(int result) {
+  QDialog::done(result);
+  Detach();
+}
+
+void CCoresDlg::Detach() {
+  if (!attached_) return;
+  attached_ = false;
+  model_.DestroyWindow();
+}
+
+QImage CCoresDlg::PictureImage(CorePicture picture) {
+  static std::map<CorePicture, QImage> cache;
+  auto it = cache.find(picture);
+  if (it != cache.end()) return it->second;
+  QImage image;
+  if (const char* resource = PictureResource(picture)) {
+    InitResources();
+    QSvgRenderer renderer(QString::fromLatin1(resource));
+    if (renderer.isValid()) {
+      image = QImage(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      renderer.render(&painter, QRectF(0, 0, kPictureWidth, kPictureHeight));
+    }
+  }
+  cache.emplace(picture, image);
+  return image;
+}
+
+void CCoresDlg::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  const QImage image = PictureImage(model_.Picture());
+  if (image.isNull() || !event->rect().intersects(m_pictureRect)) return;
+  QPainter painter(this);
+  painter.setClipRect(m_pictureRect);
+  painter.drawImage(m_pictureRect.topLeft(), image);
+}
+
+}  // namespace korvena
