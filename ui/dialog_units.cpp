@@ -24,14 +24,14 @@ DialogUnits::DialogUnits(const QFont& font) {
 }
 
 const DialogUnits& DialogUnits::Standard() {
-  static const DialogUnits units(DialogFont());
+  static const DialogUnits units(6, 13);
   return units;
 }
 
 QFont DialogUnits::DialogFont() {
   QFont font(QStringLiteral("DejaVu Sans Condensed"));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
+  font.setPixelSize(10);
   return font;
 }
 

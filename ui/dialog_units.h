@@ -11,10 +11,13 @@ namespace korvena {
 class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font);
-  // The units of Korvena's dialog font.
+  DialogUnits(int baseX, int baseY) : baseX_(baseX), baseY_(baseY) {}
+  // The units the layouts are drawn in: the classic 6 x 13 base units of an
+  // 8-point dialog font at 96 DPI, which the pixel sizes of the pictures match.
   static const DialogUnits& Standard();
-  // The dialog font: a condensed sans-serif at 11 px, whose base units are the
-  // classic 6 x 13 of an 8-point dialog font at 96 DPI.
+  // The dialog font: a condensed sans-serif at 10 px. Its Cyrillic is about as
+  // wide as the 8-point dialog font's, so the Russian texts fit the rectangles
+  // drawn for that font; at 11 px several labels and radio texts are clipped.
   static QFont DialogFont();
 
   int X(int du) const;

@@ -1,5 +1,6 @@
 #include "ui/qt_prompt.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "ui/qt_text.h"
@@ -9,24 +10,31 @@ namespace {
 
 QString Caption() { return QStringLiteral("Внимание!"); }
 
+// A box stands over the dialog that asked: the core selection dialog shares
+// the main window's prompt.
+QWidget* BoxParent(QWidget* owner) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : owner;
+}
+
 }  // namespace
 
 void QtPrompt::Message(const std::string& text) {
   if (beforeBox_) beforeBox_();
-  QMessageBox box(QMessageBox::NoIcon, Caption(), Qs(text), QMessageBox::Ok, owner_);
+  QMessageBox box(QMessageBox::NoIcon, Caption(), Qs(text), QMessageBox::Ok, BoxParent(owner_));
   box.exec();
 }
 
 bool QtPrompt::Ask(const std::string& text) {
   if (beforeBox_) beforeBox_();
-  QMessageBox box(QMessageBox::NoIcon, Caption(), Qs(text), QMessageBox::Ok | QMessageBox::Cancel, owner_);
+  QMessageBox box(QMessageBox::NoIcon, Caption(), Qs(text), QMessageBox::Ok | QMessageBox::Cancel, BoxParent(owner_));
   box.setDefaultButton(QMessageBox::Ok);
   return box.exec() == QMessageBox::Ok;
 }
 
 void QtPrompt::Error(const std::string& text) {
   if (beforeBox_) beforeBox_();
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Korvena"), Qs(text), QMessageBox::Ok, owner_);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Korvena"), Qs(text), QMessageBox::Ok, BoxParent(owner_));
   box.exec();
 }
 

@@ -21,3 +21,14 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(korvena PRIVATE korvena_ui)
   install(TARGETS korvena RUNTIME DESTINATION bin)
 endif()
+
+# Desktop integration: the menu entry, its icon and the shipped catalogue.
+# The program itself opens "Korvena.ini" and "BaseCores.txt" in its current
+# folder; the installed catalogue is the copy a new working folder starts from.
+if(TARGET korvena)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.desktop DESTINATION share/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.svg DESTINATION share/icons/hicolor/scalable/apps)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/data/BaseCores.txt)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/BaseCores.txt DESTINATION share/korvena)
+  endif()
+endif()

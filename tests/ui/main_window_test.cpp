@@ -1,0 +1,731 @@
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "ui/dialog_units.h"
+#include "ui/tooltips.h"
+
+namespace korvena::testing {
+namespace {
+
+const std::string kOverheat = "Ожидаемый перегрев сердечника более 50 градусов.\nСнизте частоту!"_cp;
+const std::string kOverload = "Потребляемая мощность больше габаритной мощности.\nПроверьте размещаемость обмоток."_cp;
+const std::string kFillHead = "Заполнение окна сердечника слишком велико.\n\n"_cp;
+
+// The results of the default design with the default ring, automatic selection
+// off: the worked example of the calculation, control by control.
+struct ShownText {
+  const char* control;
+  const char* text;
+};
+const ShownText kDefaultDesign[] = {
+    {"static1047", "R 40.0/25.0/11.0 Россия"},
+    {"static1046", "0.168"},
+    {"static1102", "1.323"},
+    {"static1125", "< 25"},
+    {"static1055", "200.0"},
+    {"static1053", "0.135"},
+    {"static1036", "0.590"},
+    {"static1031", "5 + 5"},
+    {"static1033", "0.63 x 10"},
+    {"static1032", "50.8"},
+    {"static1100", "мкГн"},
+    {"static1029", "0.900"},
+    {"static1131", "17.900"},
+    {"static1034", "14 + 14"},  // output 1: 14 turns per half, scheme 1
+    {"static1111", "25.0"},
+    // Outputs 2 to 4 are not used: their fields stay empty.
+    {"static1039", ""},
+    {"static1040", ""},
+    {"static1112", ""},
+    {"static1093", ""},
+};
+
+void ExpectDefaultDesign(const std::function<std::string(const char*)>& shown) {
+  for (const ShownText& s : kDefaultDesign) EXPECT_EQ(shown(s.control), s.text) << s.control;
+}
+
+void TypeInto(QLineEdit* edit, const char* text) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+// The pixels a widget shows inside a rectangle of its own.
+QImage Pixels(QWidget* w, const QRect& r) { return w->grab(r).toImage().convertToFormat(QImage::Format_RGB32); }
+
+// What the window should show in its picture rectangle: the background with
+// the picture drawn unscaled from its top-left corner.
+QImage Expected(const QWidget* client, const QRect& r, const QPixmap* picture) {
+  QImage image(r.size(), QImage::Format_RGB32);
+  image.fill(client->palette().color(client->backgroundRole()));
+  if (picture) {
+    QPainter p(&image);
+    p.drawPixmap(0, 0, *picture);
+  }
+  return image;
+}
+
+// A click on a check or radio box, on its box: the middle of a short label's
+// rectangle lies beyond its text, where a click does nothing.
+void Click(QAbstractButton* button) {
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+// Runs `act` once the next modal dialog is up (a dialog's exec() blocks).
+void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, qApp, [act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal) {
+      act(modal);
+    } else {
+      ADD_FAILURE() << "no modal dialog opened";
+    }
+  });
+}
+
+// --- start-up ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstStartWithoutSettingsSelectsARingAndShowsPoints) {
+  WriteCatalogue();
+  Open();
+  EXPECT_TRUE(prompt_.log.empty());
+  // The calculation turned the default commas into points and the window shows them.
+  EXPECT_EQ(Shown("edit1009"), "10.8");
+  EXPECT_EQ(Shown("edit1108"), "12");
+  EXPECT_EQ(Shown("edit1011"), "14.4");
+  for (const char* wire : {"edit1024", "edit1025", "edit1026", "edit1027", "edit1054"}) EXPECT_EQ(Shown(wire), "0.63");
+  EXPECT_EQ(Shown("edit1023"), "50");
+  EXPECT_EQ(Shown("edit1012"), "25");
+  EXPECT_EQ(Shown("edit1017"), "200");
+  EXPECT_TRUE(Find<QCheckBox>("check1028")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("radio1099")->isChecked());  // R
+  EXPECT_TRUE(Find<QRadioButton>("radio1004")->isChecked());  // push-pull
+  EXPECT_TRUE(Find<QRadioButton>("radio1081")->isChecked());  // stabilised: "Есть"
+  EXPECT_TRUE(Find<QRadioButton>("radio1148")->isChecked());  // no fan: "Нет"
+  for (const char* scheme : {"radio1059", "radio1068", "radio1071", "radio1076"})
+    EXPECT_TRUE(Find<QRadioButton>(scheme)->isChecked()) << scheme;
+  // The small ring comes first in the list but cannot pass 200 W.
+  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
+  EXPECT_EQ(Shown("static1055"), "200.0");
+  // The keyboard focus starts on "Рассчитать!".
+  EXPECT_EQ(window_->focusWidget(), Find<QPushButton>("button1"));
+}
+
+TEST_F(MainWindowTest, StartWithSavedCoreShowsTheDefaultDesign) {
+  WriteCatalogue();
+  SaveState(SavedRing());
+  Open();
+  EXPECT_TRUE(prompt_.log.empty());
+  EXPECT_FALSE(Find<QCheckBox>("check1028")->isChecked());
+  ExpectDefaultDesign([this](const char* c) { return Shown(c); });
+  EXPECT_EQ(window_->model().state().coreMaterial, "Россия"_cp);
+}
+
+TEST_F(MainWindowTest, DamagedSettingsOpenWithDefaultsAndNoResults) {
+  WriteCatalogue();
+  MainFormState saved = SavedRing();
+  saved.frequencyText = "100";
+  WriteFile("Korvena.ini", EncodeSettings(saved).substr(0, 44));
+  Open();
+  ASSERT_EQ(prompt_.log.size(), 1u);
+  EXPECT_EQ(prompt_.log[0].kind, RecordingPrompt::kError);
+  // No calculation: the defaults as typed, commas and all, and empty results.
+  EXPECT_EQ(Shown("edit1009"), "10,8");
+  EXPECT_EQ(Shown("edit1023"), "50");
+  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0");
+  for (int id : kResultIds) EXPECT_EQ(Shown(QStringLiteral("static%1").arg(id).toLatin1().constData()), "") << id;
+}
+
+// --- commands ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, CalculateReadsWhatWasTyped) {
+  // Start with 100 kHz; the user types 50 and calculates one way or another.
+  struct Case {
+    const char* name;
+    std::function<void(CKorvenaDlg&)> calculate;
+  };
+  const Case cases[] = {
+      {"button",
+       [](CKorvenaDlg& w) { QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("button1")), Qt::LeftButton); }},
+      {"Enter in the edit box typed into",
+       [](CKorvenaDlg& w) { QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("edit1023")), Qt::Key_Return); }},
+      {"keypad Enter in another edit box",
+       [](CKorvenaDlg& w) {
+         QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("edit1017")), Qt::Key_Enter, Qt::KeypadModifier);
+       }},
+      {"Enter on the check box",
+       [](CKorvenaDlg& w) {
+         auto* check = w.findChild<QCheckBox*>(QStringLiteral("check1028"));
+         check->setFocus();
+         QTest::keyClick(check, Qt::Key_Return);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCatalogue();
+    MainFormState saved = SavedRing();
+    saved.frequencyText = "100";
+    SaveState(saved);
+    prompt_.log.clear();
+    Open();
+    ASSERT_NE(Shown("static1046"), "0.168");
+    TypeInto(Find<QLineEdit>("edit1023"), "50");
+    c.calculate(*window_);
+    Settle();
+    EXPECT_TRUE(window_->isVisible());
+    ExpectDefaultDesign([this](const char* ctl) { return Shown(ctl); });
+    EXPECT_TRUE(prompt_.log.empty());
+  }
+}
+
+TEST_F(MainWindowTest, SupplyButtonsThroughRealClicks) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> clicks;   // radio buttons, in order
+    std::array<const char*, 3> typed;  // typed before the last click; null: leave
+    std::array<const char*, 3> shown;
+  };
+  const Case cases[] = {
+      {"mains then DC", {"radio1008", "radio1007"}, {nullptr, nullptr, nullptr}, {"270", "300", "330"}},
+      {"mains presets", {"radio1008"}, {nullptr, nullptr, nullptr}, {"198", "220", "242"}},
+      // The comma ends the number: 230 x 1.364 = 313.72; an empty text gives 0.
+      {"typed mains texts to DC", {"radio1008", "radio1007"}, {"230,5", "", "250"}, {"314", "0", "341"}},
+      // 125 x 1.364 = 170.5 exactly: the half rounds away from zero.
+      {"a half rounds up", {"radio1008", "radio1007"}, {"125", "125", "125"}, {"171", "171", "171"}},
+      {"DC again changes nothing", {"radio1007"}, {"230,5", "", "250"}, {"230,5", "", "250"}},
+      {"mains again discards the typed texts", {"radio1008", "radio1008"}, {"1", "2", "3"}, {"198", "220", "242"}},
+  };
+  const char* const supply[3] = {"edit1009", "edit1108", "edit1011"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCatalogue();
+    Open();
+    for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+      if (i + 1 == c.clicks.size())
+        for (int k = 0; k < 3; ++k)
+          if (c.typed[static_cast<std::size_t>(k)])
+            TypeInto(Find<QLineEdit>(supply[k]), c.typed[static_cast<std::size_t>(k)]);
+      Click(Find<QRadioButton>(c.clicks[i]));
+      Settle();
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Shown(supply[k]), c.shown[static_cast<std::size_t>(k)]) << supply[k];
+    const bool dc = std::string(c.clicks.back()) == "radio1007";
+    EXPECT_EQ(Find<QRadioButton>("radio1007")->isChecked(), dc);
+    EXPECT_EQ(Find<QRadioButton>("radio1008")->isChecked(), !dc);
+    EXPECT_EQ(window_->model().state().supplyKind, dc ? DcSupply : MainsSupply);
+    EXPECT_TRUE(prompt_.log.empty());
+  }
+}
+
+TEST_F(MainWindowTest, StoredValuesOutsideTheirGroupsShowNothingAndSaveMinusOne) {
+  WriteCatalogue();
+  MainFormState saved = SavedRing();
+  saved.topology = 3;
+  saved.coreShape = 9;
+  saved.rectifierScheme[2] = -7;
+  SaveState(saved);
+  Open();
+  auto checkedIn = [this](const char* group) {
+    int n = 0;
+    for (QAbstractButton* b : Find<QButtonGroup>(group)->buttons()) n += b->isChecked() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(checkedIn("group1004"), 0);
+  EXPECT_EQ(checkedIn("group1126"), 0);
+  EXPECT_EQ(checkedIn("group1071"), 0);
+  EXPECT_EQ(checkedIn("group1059"), 1);
+  // No shape picture is painted: the rectangle shows the background only.
+  QWidget* client = window_->clientArea();
+  const QRect r = window_->pictureRect();
+  EXPECT_EQ(window_->CorePicture(window_->model().state().coreShape), nullptr);
+  EXPECT_EQ(Pixels(client, r), Expected(client, r, nullptr));
+
+  // Reading the window gives -1, and -1 is what the exit saves.
+  QTest::keyClick(window_.get(), Qt::Key_Escape);
+  MainFormState back;
+  ASSERT_EQ(DecodeSettings(ReadFile("Korvena.ini"), back), SettingsStatus::Loaded);
+  EXPECT_EQ(back.topology, -1);
+  EXPECT_EQ(back.coreShape, -1);
+  EXPECT_EQ(back.rectifierScheme[2], -1);
+  EXPECT_EQ(back.rectifierScheme[0], 0);
+}
+
+TEST_F(MainWindowTest, EveryExitSavesWhatTheWindowShows) {
+  struct Case {
+    const char* name;
+    std::function<void(CKorvenaDlg&)> exit;
+  };
+  const Case cases[] = {
+      {"Выход", [](CKorvenaDlg& w) { QTest::mouseClick(w.findChild<QPushButton*>("button2"), Qt::LeftButton); }},
+      {"Esc", [](CKorvenaDlg& w) { QTest::keyClick(w.findChild<QLineEdit*>("edit1012"), Qt::Key_Escape); }},
+      {"close box", [](CKorvenaDlg& w) { w.close(); }},
+      {"Enter on the focused Выход",
+       [](CKorvenaDlg& w) {
+         auto* button = w.findChild<QPushButton*>("button2");
+         button->setFocus();
+         QTest::keyClick(button, Qt::Key_Return);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCatalogue();
+    QFile::remove(QString::fromStdString(Path("Korvena.ini")));
+    Open();
+    TypeInto(Find<QLineEdit>("edit1023"), "75");
+    Click(Find<QRadioButton>("radio1006"));  // full bridge
+    Click(Find<QCheckBox>("check1028"));     // automatic selection off
+    c.exit(*window_);
+    Settle();
+    EXPECT_FALSE(window_->isVisible());
+    MainFormState back;
+    ASSERT_EQ(DecodeSettings(ReadFile("Korvena.ini"), back), SettingsStatus::Loaded);
+    EXPECT_EQ(back.frequencyText, "75");
+    EXPECT_EQ(back.topology, FullBridge);
+    EXPECT_EQ(back.autoCoreSelection, 0);
+    // The file holds the window's record, byte for byte.
+    EXPECT_EQ(ReadFile("Korvena.ini"), EncodeSettings(window_->model().state()));
+    EXPECT_TRUE(prompt_.log.empty());
+  }
+}
+
+TEST_F(MainWindowTest, ExitThatCannotSaveTellsTheUserAndStillCloses) {
+  WriteCatalogue();
+  WriteFile("blocker", "x");
+  window_ = std::make_unique<CKorvenaDlg>(&prompt_, Path("blocker") + "/Korvena.ini");
+  window_->show();
+  Settle();
+  prompt_.log.clear();
+  QTest::keyClick(window_.get(), Qt::Key_Escape);
+  EXPECT_FALSE(window_->isVisible());
+  ASSERT_EQ(prompt_.log.size(), 1u);
+  EXPECT_EQ(prompt_.log[0].text, SaveSettingsFailedText());
+}
+
+// A prompt that notes, for every box, what the induction field shows then.
+struct WatchingPrompt : RecordingPrompt {
+  std::function<std::string()> look;
+  std::vector<std::string> seen;
+  void Message(const std::string& text) override {
+    seen.push_back(look ? look() : std::string());
+    RecordingPrompt::Message(text);
+  }
+};
+
+TEST_F(MainWindowTest, WarningsComeInOrderOverTheNewResults) {
+  WriteCatalogue();
+  SaveState(SavedRing());
+  WatchingPrompt watching;
+  Open(&watching);
+  ASSERT_TRUE(watching.log.empty());
+  ASSERT_EQ(Shown("static1055"), "200.0");
+  watching.look = [this] { return Shown("static1055"); };
+  // A nominal supply above the maximum: the turns are set for 14.4 V, the
+  // loss is taken at 20 V and the core overheats; 1000 W overloads it.
+  TypeInto(Find<QLineEdit>("edit1108"), "20");
+  TypeInto(Find<QLineEdit>("edit1017"), "1000");
+  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  const auto texts = watching.Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], kOverheat);
+  EXPECT_EQ(texts[1], kOverload);
+  EXPECT_EQ(texts[2].rfind(kFillHead, 0), 0u);
+  // Every box stood over the new results, not over the old ones.
+  EXPECT_EQ(watching.seen, std::vector<std::string>(3, "1000.0"));
+  EXPECT_EQ(Shown("static1125"), "> 55");
+}
+
+TEST_F(MainWindowTest, ALongSearchRefreshesTheWidgetsOnce) {
+  // Nine rings too small for 200 W in front of the one that passes.
+  std::string catalogue;
+  for (int i = 1; i <= 9; ++i)
+    catalogue += FormatCoreRecord("R 1" + std::to_string(i) + "/6/4 N87", "8.00", "19.79", "25.1", "0.201", "2200");
+  catalogue += FormatCoreRecord("R 40.0/25.0/11.0 Россия"_cp, "82.50", "490.0", "102.1", "8.423", "2000");
+  WriteFile("BaseCores.txt", catalogue);
+  Open();
+  TypeInto(Find<QLineEdit>("edit1023"), "60");
+  const int before = window_->refreshCount();
+  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(window_->refreshCount(), before + 1);
+  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
+  EXPECT_TRUE(prompt_.log.empty());
+}
+
+TEST_F(MainWindowTest, ShapeButtonsRecalculateAndRepaint) {
+  WriteCatalogue();
+  Open();
+  QWidget* client = window_->clientArea();
+  const QRect r = window_->pictureRect();
+  ASSERT_NE(window_->CorePicture(ShapeR), nullptr);
+  EXPECT_EQ(Pixels(client, r), Expected(client, r, window_->CorePicture(ShapeR)));
+
+  Click(Find<QRadioButton>("radio1126"));  // "Е"
+  Settle();
+  EXPECT_EQ(window_->model().state().coreShape, ShapeE);
+  EXPECT_EQ(Shown("static1047"), "E 42/21/15 N87");  // the automatic selection took the E core
+  ASSERT_NE(window_->CorePicture(ShapeE), nullptr);
+  EXPECT_EQ(Pixels(client, r), Expected(client, r, window_->CorePicture(ShapeE)));
+  EXPECT_NE(Expected(client, r, window_->CorePicture(ShapeE)), Expected(client, r, window_->CorePicture(ShapeR)));
+
+  // A click on the button that is already checked still recalculates.
+  const std::string before = Shown("static1046");
+  TypeInto(Find<QLineEdit>("edit1023"), "100");
+  Click(Find<QRadioButton>("radio1126"));
+  Settle();
+  EXPECT_NE(Shown("static1046"), before);
+  EXPECT_EQ(Shown("static1046"), Utf8FromCp1251(window_->model().result().inductionText));
+
+  // ER and ETD share one picture.
+  EXPECT_EQ(window_->CorePicture(ShapeER)->toImage(), window_->CorePicture(ShapeETD)->toImage());
+  EXPECT_EQ(window_->CorePicture(-1), nullptr);
+  EXPECT_EQ(window_->CorePicture(6), nullptr);
+}
+
+TEST_F(MainWindowTest, CoreSelectionCancelledTurnsTheAutomaticSelectionOff) {
+  WriteCatalogue();
+  Open();
+  ASSERT_TRUE(Find<QCheckBox>("check1028")->isChecked());
+  TypeInto(Find<QLineEdit>("edit1023"), "100");
+  const std::string before = Shown("static1046");
+  bool checkedWhileOpen = true;
+  QString opened;
+  WhenModal([&](QWidget* dialog) {
+    opened = dialog->objectName();
+    checkedWhileOpen = window_->findChild<QCheckBox*>("check1028")->isChecked();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("button2"), Qt::LeftButton);  // "Отмена"
+  });
+  QTest::mouseClick(Find<QPushButton>("button3"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(opened, "dialog155");
+  EXPECT_FALSE(checkedWhileOpen);  // cleared before the dialog opened
+  EXPECT_FALSE(Find<QCheckBox>("check1028")->isChecked());
+  EXPECT_EQ(Shown("static1046"), before);  // no calculation
+  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
+}
+
+TEST_F(MainWindowTest, CoreSelectionAppliedTakesTheCoreAndItsShape) {
+  WriteCatalogue();
+  Open();
+  QString opened;
+  WhenModal([&](QWidget* dialog) {
+    opened = dialog->objectName();
+    Click(dialog->findChild<QRadioButton*>("radio1004"));                           // its "Е"
+    QTest::mouseClick(dialog->findChild<QPushButton*>("button1"), Qt::LeftButton);  // "Применить"
+  });
+  QTest::mouseClick(Find<QPushButton>("button3"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(opened, "dialog155");
+  EXPECT_TRUE(Find<QRadioButton>("radio1126")->isChecked());
+  EXPECT_EQ(Shown("static1047"), "E 42/21/15 N87");
+  EXPECT_FALSE(Find<QCheckBox>("check1028")->isChecked());
+  EXPECT_EQ(Shown("static1046"), Utf8FromCp1251(window_->model().result().inductionText));
+  QWidget* client = window_->clientArea();
+  EXPECT_EQ(Pixels(client, window_->pictureRect()),
+            Expected(client, window_->pictureRect(), window_->CorePicture(ShapeE)));
+}
+
+TEST_F(MainWindowTest, AboutBox) {
+  WriteCatalogue();
+  Open();
+  QString title;
+  QSize size;
+  QString okText;
+  WhenModal([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    size = dialog->size();
+    auto* ok = dialog->findChild<QPushButton*>("button1");
+    okText = ok->text();
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(ok->geometry(), QRect(158, 117, 75, 26));  // 105,72 50 x 16 dialog units
+    QImage shot = dialog->grab().toImage();
+    QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
+    shot.save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/about-box.png"));
+    QTest::keyClick(ok, Qt::Key_Return);
+  });
+  QAction* about = window_->findChild<QAction*>("menu57664");
+  ASSERT_NE(about, nullptr);
+  about->trigger();
+  EXPECT_EQ(title, "О програме");
+  EXPECT_EQ(size, QSize(390, 154));  // 260 x 95 dialog units
+  EXPECT_EQ(okText, "OK");
+  EXPECT_TRUE(window_->isVisible());
+}
+
+// --- layout -----------------------------------------------------------------
+
+TEST_F(MainWindowTest, WindowFrameMenuAndClientArea) {
+  WriteCatalogue();
+  Open();
+  EXPECT_EQ(window_->windowTitle().toStdString(),
+            "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)");
+  // 574 x 321 dialog units below the menu bar.
+  QWidget* client = window_->clientArea();
+  EXPECT_EQ(client->size(), QSize(861, 522));
+  EXPECT_EQ(client->y(), window_->menuBar()->height());
+  EXPECT_EQ(window_->size(), QSize(861, 522 + window_->menuBar()->height()));
+  EXPECT_EQ(window_->minimumSize(), window_->maximumSize());  // fixed size
+  const Qt::WindowFlags flags = window_->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(window_->windowIcon().isNull());
+  // One item directly in the bar, no drop-down menu.
+  const QList<QAction*> items = window_->menuBar()->actions();
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0]->text().toStdString(), "О программе... ");
+  EXPECT_EQ(items[0]->menu(), nullptr);
+  EXPECT_FALSE(window_->menuBar()->isNativeMenuBar());
+}
+
+TEST_F(MainWindowTest, ControlsSitAtTheirDialogUnitRectangles) {
+  WriteCatalogue();
+  Open();
+  // Dialog units of the 6 x 13 dialog font: x 1.5 px, y 13/8 px, halves away from zero.
+  struct Case {
+    const char* control;
+    QRect px;
+  };
+  const Case cases[] = {
+      {"edit1023", QRect(450, 195, 36, 20)},     // 300,120 24 x 12
+      {"edit1009", QRect(395, 146, 36, 20)},     // 263,90
+      {"button1", QRect(585, 488, 75, 23)},      // 390,300 50 x 14
+      {"button3", QRect(728, 106, 105, 23)},     // 485,65 70 x 14
+      {"static1047", QRect(660, 179, 150, 13)},  // 440,110 100 x 8
+      {"static1053", QRect(758, 260, 45, 16)},   // 505,160 30 x 10
+      {"radio1126", QRect(735, 33, 38, 16)},     // 490,20 25 x 10
+      {"radio1078", QRect(311, 343, 15, 16)},    // 207,211 10 x 10
+      {"check1028", QRect(540, 138, 300, 16)},   // 360,85 200 x 10
+      {"static1030", QRect(683, 390, 36, 26)},   // 455,240 24 x 16
+  };
+  for (const Case& c : cases) EXPECT_EQ(Find<QWidget>(c.control)->geometry(), c.px) << c.control;
+  // The shape picture rectangle, 370,12 - 470,84.
+  EXPECT_EQ(window_->pictureRect(), QRect(555, 20, 150, 117));
+  // Fixed pictures at their positions, at their own sizes.
+  const Case pictures[] = {
+      {"picture1000", QRect(15, 20, 150, 91)},   {"picture1001", QRect(180, 20, 161, 91)},
+      {"picture1002", QRect(360, 20, 150, 91)},  {"picture1056", QRect(30, 414, 138, 65)},
+      {"picture1057", QRect(195, 414, 138, 65)}, {"picture1058", QRect(360, 414, 138, 65)},
+  };
+  for (const Case& c : pictures) {
+    auto* picture = Find<QLabel>(c.control);
+    EXPECT_EQ(picture->geometry(), c.px) << c.control;
+    EXPECT_FALSE(picture->pixmap().isNull()) << c.control;
+  }
+  // Group box titles are centred.
+  for (QGroupBox* box : window_->findChildren<QGroupBox*>()) EXPECT_EQ(box->alignment(), Qt::AlignHCenter);
+}
+
+TEST_F(MainWindowTest, NoInputControlsOverlap) {
+  WriteCatalogue();
+  Open();
+  std::vector<QWidget*> inputs;
+  for (QWidget* w : window_->clientArea()->findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w)) inputs.push_back(w);
+  EXPECT_EQ(inputs.size(), 17u + 29u + 1u + 3u);  // edits, radios, check box, buttons
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    for (std::size_t j = i + 1; j < inputs.size(); ++j)
+      EXPECT_FALSE(inputs[i]->geometry().intersects(inputs[j]->geometry()))
+          << inputs[i]->objectName().toStdString() << " and " << inputs[j]->objectName().toStdString();
+  // Everything stays inside the client area.
+  const QRect area(QPoint(0, 0), window_->clientArea()->size());
+  for (QWidget* w : window_->clientArea()->findChildren<QWidget*>())
+    if (w->parentWidget() == window_->clientArea())
+      EXPECT_TRUE(area.contains(w->geometry())) << w->objectName().toStdString();
+}
+
+// Whether a text fits a rectangle, as the widget lays it out.
+bool Fits(const QFontMetrics& fm, const QString& text, const QRect& room, bool wrap, std::string* why) {
+  if (!wrap) {
+    if (fm.horizontalAdvance(text) <= room.width() && fm.height() <= room.height()) return true;
+    *why = "needs " + std::to_string(fm.horizontalAdvance(text)) + " x " + std::to_string(fm.height()) + " in " +
+           std::to_string(room.width()) + " x " + std::to_string(room.height());
+    return false;
+  }
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    if (fm.horizontalAdvance(word) > room.width()) {
+      *why = "word " + word.toStdString() + " is wider than " + std::to_string(room.width());
+      return false;
+    }
+  const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+  if (need.height() <= room.height()) return true;
+  *why = "wraps to " + std::to_string(need.height()) + " px in " + std::to_string(room.height());
+  return false;
+}
+
+TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
+  WriteCatalogue();
+  SaveState(SavedRing());
+  Open();  // with results, so the result fields are checked too
+  std::string why;
+  int checked = 0;
+  for (QLabel* label : window_->clientArea()->findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    ++checked;
+    EXPECT_TRUE(Fits(QFontMetrics(label->font()), label->text(), label->contentsRect(), label->wordWrap(), &why))
+        << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\": " << why;
+  }
+  EXPECT_GE(checked, 60);
+  for (QAbstractButton* b : window_->clientArea()->findChildren<QAbstractButton*>()) {
+    if (b->text().isEmpty()) continue;
+    QRect room;
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    if (qobject_cast<QRadioButton*>(b)) {
+      room = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, b);
+    } else if (qobject_cast<QCheckBox*>(b)) {
+      room = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b);
+    } else {
+      room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    }
+    EXPECT_TRUE(Fits(QFontMetrics(b->font()), b->text(), room, false, &why))
+        << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\": " << why;
+  }
+  for (QGroupBox* box : window_->clientArea()->findChildren<QGroupBox*>())
+    EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()) + 6, box->width())
+        << box->title().toStdString();
+}
+
+TEST_F(MainWindowTest, TabOrderRunsOverButtonsEditsAndTheCheckBox) {
+  WriteCatalogue();
+  Open();
+  std::vector<std::string> order;
+  QWidget* start = Find<QWidget>("button1");
+  QWidget* w = start;
+  do {
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() &&
+        window_->clientArea()->isAncestorOf(w))
+      order.push_back(w->objectName().toStdString());
+    w = w->nextInFocusChain();
+  } while (w != start && order.size() < 100);
+  const std::vector<std::string> expected = {"button1",  "button2",  "button3",  "edit1009", "edit1108", "edit1011",
+                                             "edit1023", "edit1012", "edit1013", "edit1014", "edit1048", "edit1017",
+                                             "edit1018", "edit1019", "edit1049", "edit1024", "edit1025", "edit1026",
+                                             "edit1027", "edit1054", "check1028"};
+  EXPECT_EQ(order, expected);
+  // No push button is the default button.
+  for (QPushButton* b : window_->findChildren<QPushButton*>()) {
+    EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+  }
+}
+
+// --- tooltips and screenshots ------------------------------------------------
+
+TEST_F(MainWindowTest, ToolTips) {
+  WriteCatalogue();
+  SaveState(SavedRing());
+  Open();
+  ToolTipController& tips = window_->toolTips();
+  auto centre = [this](const char* name) {
+    QWidget* w = Find<QWidget>(name);
+    return w->mapTo(window_->clientArea(), w->rect().center());
+  };
+  const std::string secondary = "Сюда вводится желаемый диаметр проводов вторичных обмоток.";
+  const ShownText controls[] = {
+      {"edit1023",
+       "Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту преобразования. Частота преобразования "
+       "в 2 раза меньше частоты задающего генератора микросхемы."},
+      {"radio1015",
+       "Этот переключатель используется для TL494 и ей подобных мелкосхем, у которых максимальный рабочий цикл "
+       "(duty cicle) не зависит от частоты."},
+      {"radio1016",
+       "Этот переключатель используется для мелкосхем, у которых мертвое время (dead time) либо фиксированное, "
+       "как у IR2153, либо задается внешними элементами, как у SG3525, и не зависит от частоты."},
+      {"edit1024", "Сюда вводится желаемый диаметр провода первичной обмотки."},
+      {"edit1025", secondary.c_str()},
+      {"edit1026", secondary.c_str()},
+      {"edit1027", secondary.c_str()},
+      {"edit1054", secondary.c_str()},
+  };
+  for (const ShownText& c : controls) EXPECT_EQ(tips.ToolTextAt(centre(c.control)).toStdString(), c.text) << c.control;
+  EXPECT_TRUE(tips.ToolTextAt(centre("edit1012")).isEmpty());
+
+  // The pointer coming to rest over a control brings its tip up.
+  QTest::mouseMove(Find<QWidget>("edit1024"));
+  for (int waited = 0; !tips.TipWindow() && waited < 3000; waited += 20) QTest::qWait(20);
+  ASSERT_NE(tips.TipWindow(), nullptr);
+  EXPECT_EQ(tips.TipWindow()->text().toStdString(), "Сюда вводится желаемый диаметр провода первичной обмотки.");
+  QTest::mouseMove(window_->clientArea(), window_->toolTips().ToolRect(1062).center());
+  for (int waited = 0; waited < 3000; waited += 20) {
+    if (tips.TipWindow() &&
+        tips.TipWindow()->text() != QStringLiteral("Сюда вводится желаемый диаметр провода первичной обмотки."))
+      break;
+    QTest::qWait(20);
+  }
+  ASSERT_NE(tips.TipWindow(), nullptr);
+  EXPECT_EQ(tips.TipWindow()->text().toStdString(), "Для пуш-пула рассчитывается индуктивность одной половины обмотки");
+
+  // Rectangles built from the fields' pixel rectangles.
+  // 1100 is (806, 325) 30 x 13: 300 px to the left of its right edge, 16 px lower.
+  EXPECT_EQ(tips.ToolRect(1062), QRect(536, 325, 300, 29));
+  // 1037 is (683, 423) 30 x 13 and 1091 ends at y 484: raised 25 px.
+  EXPECT_EQ(tips.ToolRect(1037), QRect(683, 398, 30, 86));
+  EXPECT_EQ(tips.ToolRect(1111), QRect(735, 398, 30, 86));
+  EXPECT_EQ(tips.ToolRect(1050), QRect(788, 398, 30, 86));
+  // 1034 is (548, 423); 1089 ends at x 668.
+  EXPECT_EQ(tips.ToolRect(1034), QRect(548, 398, 120, 86));
+  EXPECT_EQ(tips.ToolTextAt(centre("static1029")).toStdString(),
+            "Для пуш-пула рассчитывается индуктивность одной половины обмотки");
+
+  // The four column tips follow the calculation.
+  const DesignResult& r = window_->model().result();
+  EXPECT_EQ(tips.ToolText(1037), Qs(r.amplitudeMinList));
+  EXPECT_EQ(tips.ToolText(1111), Qs(r.amplitudeNomList));
+  EXPECT_EQ(tips.ToolText(1050), Qs(r.amplitudeMaxList));
+  EXPECT_EQ(tips.ToolText(1034), Qs(r.chokeList));
+  EXPECT_EQ(tips.ToolText(1037).toStdString().rfind("Минимальная амплитуда вторичных обмоток, Вольт\n1. ", 0), 0u);
+  const QString chokeBefore = tips.ToolText(1034);
+  TypeInto(Find<QLineEdit>("edit1023"), "100");
+  QTest::keyClick(Find<QLineEdit>("edit1023"), Qt::Key_Return);
+  Settle();
+  EXPECT_NE(tips.ToolText(1034), chokeBefore);
+  EXPECT_EQ(tips.ToolText(1034), Qs(window_->model().result().chokeList));
+}
+
+TEST_F(MainWindowTest, Screenshots) {
+  WriteCatalogue();
+  SaveState(SavedRing());
+  Open();
+  QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
+  const QImage shot = window_->grab().toImage();
+  EXPECT_EQ(shot.size(), window_->size());
+  ASSERT_TRUE(shot.save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/main-window.png")));
+
+  // With the tip of the output column shown, drawn into the picture where it stands.
+  const QPoint at = window_->toolTips().ToolRect(1111).center();
+  window_->toolTips().ShowTipAt(at);
+  QLabel* tip = window_->toolTips().TipWindow();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_LE(tip->width(), ToolTipController::kMaxWidthPx);
+  // The tip is a window of its own: the picture grows to hold it where it stands.
+  const QRect tipRect(window_->mapFromGlobal(tip->pos()), tip->size());
+  const QRect canvas = QRect(QPoint(0, 0), shot.size()).united(tipRect);
+  QImage withTip(canvas.size(), QImage::Format_RGB32);
+  withTip.fill(Qt::white);
+  QPainter p(&withTip);
+  p.drawImage(-canvas.topLeft(), shot);
+  p.drawPixmap(tipRect.topLeft() - canvas.topLeft(), tip->grab());
+  p.end();
+  ASSERT_TRUE(withTip.save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/main-window-tooltip.png")));
+}
+
+}  // namespace
+}  // namespace korvena::testing

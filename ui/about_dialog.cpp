@@ -1,0 +1,41 @@
+#include "ui/about_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/app.h"
+#include "ui/dialog_units.h"
+
+namespace korvena {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("dialog100"));
+  setWindowTitle(QStringLiteral("О програме"));
+  // A fixed frame with a caption and the system menu.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFont(DialogUnits::DialogFont());
+  const DialogUnits& du = DialogUnits::Standard();
+  setFixedSize(du.X(260), du.Y(95));
+
+  // An icon control takes the icon's own size, 32 x 32, at its position.
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("icon128"));
+  icon->setPixmap(KorvenaIcon().pixmap(32, 32));
+  icon->setGeometry(du.X(11), du.Y(17), 32, 32);
+
+  // The program and its version, centred between the icon and the right edge.
+  auto* name = new QLabel(QStringLiteral("Korvena, версия 1800"), this);
+  name->setObjectName(QStringLiteral("label1"));
+  name->setTextFormat(Qt::PlainText);
+  name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  name->setGeometry(du.Rect(40, 22, 180, 8));
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("button1"));
+  ok->setGeometry(du.Rect(105, 72, 50, 16));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace korvena

@@ -1,0 +1,614 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/about_dialog.h"
+#include "ui/app.h"
+#include "ui/dialog_units.h"
+#include "ui/qt_prompt.h"
+#include "ui/qt_text.h"
+#include "ui/tooltips.h"
+
+#if __has_include("ui/cores_dialog.h")
+#include "ui/cores_dialog.h"
+#define KORVENA_HAVE_CORES_DIALOG 1
+#endif
+
+namespace korvena {
+namespace {
+
+// Positions and sizes in dialog units.
+struct Box {
+  int x, y, w, h;
+};
+
+struct GroupSpec {
+  const char16_t* title;
+  Box box;
+};
+const GroupSpec kGroupBoxes[] = {
+    {u"Схемы  преобразования", {7, 3, 340, 75}},   {u"Напряжение питания", {7, 80, 340, 28}},
+    {u"Тип контроллера ШИМ", {7, 110, 340, 28}},   {u"Характеристики преобразователя", {7, 140, 340, 83}},
+    {u"Схемы выпрямления", {7, 225, 340, 74}},     {u"Сердечник", {352, 3, 215, 95}},
+    {u"Результаты расчета", {352, 100, 215, 199}},
+};
+
+struct PictureSpec {
+  int id;
+  const char* resource;
+  int x, y;  // shown at the picture's own size
+};
+const PictureSpec kPictures[] = {
+    {1000, ":/scheme-push-pull.svg", 10, 12},    {1001, ":/scheme-half-bridge.svg", 120, 12},
+    {1002, ":/scheme-full-bridge.svg", 240, 12}, {1056, ":/rectifier-1.svg", 20, 255},
+    {1057, ":/rectifier-2.svg", 130, 255},       {1058, ":/rectifier-3.svg", 240, 255},
+};
+
+// The core pictures by CoreShape: ER and ETD share one.
+const char* const kCorePictures[6] = {":/core-e.svg",  ":/core-ei.svg", ":/core-er.svg",
+                                      ":/core-er.svg", ":/core-r.svg",  ":/core-rm.svg"};
+
+struct RadioSpec {
+  int id;
+  const char16_t* text;
+  Box box;
+};
+const RadioSpec kRadios[] = {
+    {1004, u"Пуш-пул", {50, 65, 44, 10}},
+    {1005, u"Полумостовая", {145, 65, 60, 10}},
+    {1006, u"Мостовая", {270, 65, 50, 10}},
+    {1007, u"Постоянное", {40, 90, 50, 10}},
+    {1008, u"Сетевое", {95, 90, 40, 10}},
+    {1015, u"TL494 и ему подобные", {20, 120, 85, 10}},
+    {1016, u"IR2153, SG3525 и им подобные", {115, 120, 115, 10}},
+    {1080, u"Нет", {295, 165, 30, 10}},
+    {1081, u"Есть", {255, 165, 30, 10}},
+    {1059, u"", {128, 191, 10, 10}},
+    {1060, u"", {128, 201, 10, 10}},
+    {1061, u"", {128, 211, 10, 10}},
+    {1068, u"", {155, 191, 10, 10}},
+    {1069, u"", {155, 201, 10, 10}},
+    {1070, u"", {155, 211, 10, 10}},
+    {1071, u"", {181, 191, 10, 10}},
+    {1072, u"", {181, 201, 10, 10}},
+    {1073, u"", {181, 211, 10, 10}},
+    {1076, u"", {207, 191, 10, 10}},
+    {1077, u"", {207, 201, 10, 10}},
+    {1078, u"", {207, 211, 10, 10}},
+    {1148, u"Нет", {295, 205, 30, 10}},
+    {1103, u"Есть", {255, 205, 30, 10}},
+    {1126, u"Е", {490, 20, 25, 10}},  // the Cyrillic capital
+    {1127, u"EI", {490, 35, 25, 10}},
+    {1062, u"ER", {490, 50, 25, 10}},
+    {1101, u"ETD", {525, 20, 25, 10}},
+    {1099, u"R", {525, 35, 25, 10}},
+    {1082, u"RM", {525, 50, 25, 10}},
+};
+
+struct EditSpec {
+  int id;
+  int x, y;  // every edit box is 24 x 12
+};
+const EditSpec kEdits[] = {
+    {1009, 263, 90},  {1108, 289, 90},  {1011, 315, 90},  {1023, 300, 120}, {1012, 120, 150}, {1013, 146, 150},
+    {1014, 172, 150}, {1048, 198, 150}, {1017, 120, 163}, {1018, 146, 163}, {1019, 172, 163}, {1049, 198, 163},
+    {1024, 83, 176},  {1025, 120, 176}, {1026, 146, 176}, {1027, 172, 176}, {1054, 198, 176},
+};
+
+struct ResultSpec {
+  int id;
+  Box box;
+  bool left;
+};
+const ResultSpec kResultFields[] = {
+    {1047, {440, 110, 100, 8}, false}, {1046, {515, 120, 20, 8}, false}, {1102, {505, 130, 30, 8}, false},
+    {1125, {505, 140, 30, 8}, false},  {1055, {505, 150, 30, 8}, false}, {1053, {505, 160, 30, 10}, false},
+    {1036, {505, 170, 30, 8}, false},  {1031, {500, 180, 35, 8}, false}, {1033, {495, 190, 40, 8}, false},
+    {1032, {500, 200, 35, 8}, false},  {1100, {537, 200, 20, 8}, true},  {1029, {505, 210, 30, 8}, false},
+    {1131, {505, 220, 30, 8}, false},  {1034, {365, 260, 35, 8}, false}, {1039, {365, 270, 35, 8}, false},
+    {1041, {365, 280, 35, 8}, false},  {1087, {365, 290, 35, 8}, false}, {1035, {410, 260, 35, 8}, true},
+    {1040, {410, 270, 35, 8}, true},   {1042, {410, 280, 35, 8}, true},  {1089, {410, 290, 35, 8}, true},
+    {1037, {455, 260, 20, 8}, false},  {1043, {455, 270, 20, 8}, false}, {1044, {455, 280, 20, 8}, false},
+    {1091, {455, 290, 20, 8}, false},  {1111, {490, 260, 20, 8}, false}, {1112, {490, 270, 20, 8}, false},
+    {1113, {490, 280, 20, 8}, false},  {1114, {490, 290, 20, 8}, false}, {1050, {525, 260, 20, 8}, false},
+    {1051, {525, 270, 20, 8}, false},  {1052, {525, 280, 20, 8}, false}, {1093, {525, 290, 20, 8}, false},
+};
+
+enum class Align { Left, Center, Right };
+struct LabelSpec {
+  int id;  // 0: a fixed text without an id of its own
+  const char16_t* text;
+  Box box;
+  Align align;
+};
+// The fixed texts. Where the layout gives a position only, the size is the
+// room up to the next control.
+const LabelSpec kLabels[] = {
+    {0, u"Вид", {20, 90, 18, 8}, Align::Left},
+    {0, u"Диапазон (мин., ном., макс.), В", {155, 90, 108, 8}, Align::Left},
+    {0, u"Частота преобразования", {240, 118, 55, 16}, Align::Left},
+    {0, u"кГц", {326, 121, 18, 8}, Align::Left},
+    {0, u"Стабилизация выходов", {245, 155, 90, 8}, Align::Center},
+    {0, u"Номинальное напряжение, В", {15, 151, 104, 8}, Align::Left},
+    {0, u"Номинальная мощность, Вт", {15, 164, 104, 8}, Align::Left},
+    {0, u"Диаметр провода  1", {15, 176, 67, 8}, Align::Left},
+    {0, u"2...", {110, 177, 10, 8}, Align::Left},
+    {0, u"Схема выпрямления:", {35, 201, 73, 8}, Align::Left},
+    {0, u"1", {110, 191, 8, 8}, Align::Right},
+    {0, u"2", {110, 201, 8, 8}, Align::Right},
+    {0, u"3", {110, 211, 8, 8}, Align::Right},
+    {0, u"Принудительное воздушное охлаждение (вентилятор)", {235, 185, 100, 16}, Align::Center},
+    {0, u"1. Однополярная со средней точкой", {30, 235, 65, 16}, Align::Center},
+    {0, u"2. Двухполярная со средней точкой", {140, 235, 65, 16}, Align::Center},
+    {0, u"3. Мостовая", {255, 239, 62, 8}, Align::Center},
+    {0, u"Форма сердечника", {485, 10, 72, 8}, Align::Center},
+    // The results: labels on the left of the group, units right of the values.
+    {0, u"Сердечник", {357, 110, 80, 8}, Align::Left},
+    {0, u"Индукция, максимальная", {357, 120, 155, 8}, Align::Left},
+    {0, u"Т", {537, 120, 25, 8}, Align::Left},
+    {0, u"Мощность потерь в магнитопроводе", {357, 130, 145, 8}, Align::Left},
+    {0, u"Вт", {537, 130, 25, 8}, Align::Left},
+    {0, u"Ожидаемый перегрев магнитопровода", {357, 140, 145, 8}, Align::Left},
+    {0, u"град.", {537, 140, 25, 8}, Align::Left},
+    {0, u"Потребляемая нагрузкой мощность", {357, 150, 145, 8}, Align::Left},
+    {0, u"Вт", {537, 150, 25, 8}, Align::Left},
+    {0, u"Коэффициент заполнения окна", {357, 160, 145, 8}, Align::Left},
+    {0, u"Диаметр провода по скин-эффекту", {357, 170, 145, 8}, Align::Left},
+    {0, u"мм", {537, 170, 25, 8}, Align::Left},
+    {0, u"Число витков первичной обмотки", {357, 180, 140, 8}, Align::Left},
+    {0, u"Диаметр провода первичной обмотки", {357, 190, 135, 8}, Align::Left},
+    {0, u"Индуктивность первичной обмотки", {357, 200, 140, 8}, Align::Left},
+    {0, u"Ток намагничивания первичной обмотки", {357, 210, 145, 8}, Align::Left},
+    {0, u"А", {537, 210, 25, 8}, Align::Left},
+    {0, u"Ток потребления", {357, 220, 145, 8}, Align::Left},
+    {0, u"А", {537, 220, 25, 8}, Align::Left},
+    {0, u"Выходные характеристики", {380, 230, 160, 8}, Align::Center},
+    {0, u"Число витков", {375, 240, 26, 16}, Align::Center},
+    {0, u"Диаметр мм х число жил", {405, 240, 42, 16}, Align::Center},
+    {1030, u"Напр. мин, В", {455, 240, 24, 16}, Align::Center},
+    {1038, u"Напр. ном, В", {490, 240, 24, 16}, Align::Center},
+    {1045, u"Напр. макс, В", {525, 240, 24, 16}, Align::Center},
+    {0, u"1.", {354, 260, 8, 8}, Align::Right},
+    {0, u"2.", {354, 270, 8, 8}, Align::Right},
+    {0, u"3.", {354, 280, 8, 8}, Align::Right},
+    {0, u"4.", {354, 290, 8, 8}, Align::Right},
+};
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+QRect Place(const Box& b) { return DialogUnits::Standard().Rect(b.x, b.y, b.w, b.h); }
+
+int ResultIndex(int id) {
+  for (int i = 0; i < kResultCount; ++i)
+    if (kResultIds[static_cast<std::size_t>(i)] == id) return i;
+  return -1;
+}
+
+// A group box as the dialog manager draws one: an etched frame whose top line
+// runs through the middle of the title, no fill, so the core picture under the
+// "Сердечник" box keeps its own colours.
+class FrameGroupBox : public QGroupBox {
+ public:
+  FrameGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const QRect frame = rect().adjusted(0, fm.height() / 2, -2, -2);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.translated(1, 1));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(frame);
+    const int textWidth = fm.horizontalAdvance(title());
+    QRect titleRect(0, 0, textWidth + 6, fm.height());
+    if (alignment() & Qt::AlignHCenter) {
+      titleRect.moveLeft((width() - titleRect.width()) / 2);
+    } else {
+      titleRect.moveLeft(6);
+    }
+    p.fillRect(titleRect, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(titleRect, Qt::AlignCenter, title());
+  }
+};
+
+}  // namespace
+
+// Every message of the model leaves through here: the widgets are brought up
+// to date first, so a box never stands over stale numbers.
+class CKorvenaDlg::BoxPrompt : public UserPrompt {
+ public:
+  BoxPrompt(CKorvenaDlg& window, UserPrompt& target) : window_(window), target_(target) {}
+  void Message(const std::string& text) override {
+    window_.RefreshControls();
+    target_.Message(text);
+  }
+  bool Ask(const std::string& text) override {
+    window_.RefreshControls();
+    return target_.Ask(text);
+  }
+  void Error(const std::string& text) override {
+    window_.RefreshControls();
+    target_.Error(text);
+  }
+
+ private:
+  CKorvenaDlg& window_;
+  UserPrompt& target_;
+};
+
+// The window's client area: the controls live here, and it paints the core
+// picture under them.
+class CKorvenaDlg::ClientArea : public QWidget {
+ public:
+  explicit ClientArea(CKorvenaDlg& window) : QWidget(&window), window_(window) {
+    setObjectName(QStringLiteral("client"));
+    setAutoFillBackground(true);  // an invalidated rectangle is erased first
+    setMouseTracking(true);       // so the tooltips see the pointer rest
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    window_.PaintClient(painter);
+  }
+
+ private:
+  CKorvenaDlg& window_;
+};
+
+CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::string cataloguePath, QWidget* parent)
+    : QDialog(parent) {
+  if (prompt == nullptr) {
+    ownPrompt_ = std::make_unique<QtPrompt>(this);
+    prompt = ownPrompt_.get();
+  }
+  boxPrompt_ = std::make_unique<BoxPrompt>(*this, *prompt);
+  model_ = std::make_unique<MainWindowModel>(*boxPrompt_, static_cast<MainWindowView&>(*this), std::move(settingsPath),
+                                             std::move(cataloguePath));
+
+  setObjectName(QStringLiteral("dialog102"));
+  setWindowTitle(
+      QStringLiteral("Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
+  // Fixed size, caption, system menu, minimise box; no maximise box.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(KorvenaIcon());
+  setFont(DialogUnits::DialogFont());
+  setSizeGripEnabled(false);
+
+  const DialogUnits& du = DialogUnits::Standard();
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("menu129"));
+  menuBar_->setNativeMenuBar(false);  // the one item stays in the window
+  QAction* about = menuBar_->addAction(QStringLiteral("О программе... "));
+  about->setObjectName(QStringLiteral("menu57664"));
+  connect(about, &QAction::triggered, this, &CKorvenaDlg::OnAbout);
+  const int menuHeight = menuBar_->sizeHint().height();
+
+  client_ = new ClientArea(*this);
+  const QSize clientSize(du.X(574), du.Y(321));
+  menuBar_->setGeometry(0, 0, clientSize.width(), menuHeight);
+  client_->setGeometry(0, menuHeight, clientSize.width(), clientSize.height());
+  setFixedSize(clientSize.width(), menuHeight + clientSize.height());
+
+  // Each corner converted on its own, as the dialog manager maps a rectangle.
+  pictureRect_ = QRect(QPoint(du.X(370), du.Y(12)), QPoint(du.X(470) - 1, du.Y(84) - 1));
+  for (std::size_t s = 0; s < corePictures_.size(); ++s)
+    corePictures_[s] = RenderPicture(QString::fromLatin1(kCorePictures[s]));
+
+  BuildControls();
+  RegisterToolTips();
+}
+
+// The widgets and the tooltip control go with the QObject tree; a refresh
+// still queued is dropped with the window.
+CKorvenaDlg::~CKorvenaDlg() = default;
+
+void CKorvenaDlg::BuildControls() {
+  QWidget* c = client_;
+
+  // Group boxes first, so every control lies above its frame.
+  for (const GroupSpec& g : kGroupBoxes) {
+    auto* box = new FrameGroupBox(Text(g.title), c);
+    box->setAlignment(Qt::AlignHCenter);
+    box->setGeometry(Place(g.box));
+    box->setFocusPolicy(Qt::NoFocus);
+  }
+
+  const DialogUnits& du = DialogUnits::Standard();
+  for (const PictureSpec& p : kPictures) {
+    auto* label = new QLabel(c);
+    label->setObjectName(QStringLiteral("picture%1").arg(p.id));
+    const QPixmap pixmap = RenderPicture(QString::fromLatin1(p.resource));
+    label->setPixmap(pixmap);
+    label->setGeometry(QRect(QPoint(du.X(p.x), du.Y(p.y)), pixmap.isNull() ? QSize(0, 0) : pixmap.size()));
+  }
+
+  int labelNumber = 0;
+  for (const LabelSpec& l : kLabels) {
+    auto* label = new QLabel(Text(l.text), c);
+    label->setObjectName(l.id ? QStringLiteral("static%1").arg(l.id) : QStringLiteral("label%1").arg(++labelNumber));
+    label->setTextFormat(Qt::PlainText);
+    const Qt::Alignment h = l.align == Align::Left     ? Qt::AlignLeft
+                            : l.align == Align::Center ? Qt::AlignHCenter
+                                                       : Qt::AlignRight;
+    label->setAlignment(h | Qt::AlignTop);
+    label->setWordWrap(l.box.h > 8);  // the two-line texts
+    label->setGeometry(Place(l.box));
+  }
+
+  for (const ResultSpec& r : kResultFields) {
+    auto* label = new QLabel(c);
+    label->setObjectName(QStringLiteral("static%1").arg(r.id));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment((r.left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
+    label->setGeometry(Place(r.box));
+    if (r.id == 1047) {
+      coreNameStatic_ = label;
+    } else {
+      results_[static_cast<std::size_t>(ResultIndex(r.id))] = label;
+    }
+  }
+
+  // Radio groups, each named by its first button; a button's id in its group
+  // is its index, the value the record keeps.
+  for (int g = 0; g < kRadioGroupCount; ++g) {
+    auto* group = new QButtonGroup(this);
+    group->setObjectName(QStringLiteral("group%1").arg(kRadioGroups[static_cast<std::size_t>(g)].firstId));
+    groups_[static_cast<std::size_t>(g)] = group;
+    connect(group, &QButtonGroup::idClicked, this, [this, g](int index) { GroupClicked(g, index); });
+  }
+  for (const RadioSpec& r : kRadios) {
+    auto* button = new QRadioButton(Text(r.text), c);
+    button->setObjectName(QStringLiteral("radio%1").arg(r.id));
+    button->setGeometry(Place(r.box));
+    button->setFocusPolicy(Qt::ClickFocus);  // radio buttons are no tab stops
+    for (int g = 0; g < kRadioGroupCount; ++g) {
+      const RadioGroupIds& ids = kRadioGroups[static_cast<std::size_t>(g)];
+      for (int i = 0; i < ids.count; ++i)
+        if (ids.ids[static_cast<std::size_t>(i)] == r.id) groups_[static_cast<std::size_t>(g)]->addButton(button, i);
+    }
+  }
+
+  autoCheck_ = new QCheckBox(QStringLiteral("Автоматический подбор сердечника выбранной формы"), c);
+  autoCheck_->setObjectName(QStringLiteral("check1028"));
+  autoCheck_->setGeometry(Place({360, 85, 200, 10}));
+  connect(autoCheck_, &QCheckBox::clicked, this, [this](bool checked) { model_->controls().autoCheck = checked; });
+
+  for (const EditSpec& e : kEdits) {
+    auto* edit = new QLineEdit(c);
+    edit->setObjectName(QStringLiteral("edit%1").arg(e.id));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setGeometry(Place({e.x, e.y, 24, 12}));
+    for (int i = 0; i < kEditCount; ++i) {
+      if (kEditIds[static_cast<std::size_t>(i)] != e.id) continue;
+      edits_[static_cast<std::size_t>(i)] = edit;
+      connect(edit, &QLineEdit::textEdited, this,
+              [this, i](const QString& text) { model_->controls().edits[static_cast<std::size_t>(i)] = Cp(text); });
+    }
+  }
+
+  struct ButtonSpec {
+    int id;
+    const char16_t* text;
+    Box box;
+  };
+  const ButtonSpec buttons[] = {
+      {1, u"Рассчитать!", {390, 300, 50, 14}},
+      {2, u"Выход", {480, 300, 50, 14}},
+      {3, u"Выбор сердечника", {485, 65, 70, 14}},
+  };
+  std::array<QPushButton*, 3> push{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* b = new QPushButton(Text(buttons[i].text), c);
+    b->setObjectName(QStringLiteral("button%1").arg(buttons[i].id));
+    b->setGeometry(Place(buttons[i].box));
+    // No default button: Enter is handled by the window itself.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    push[i] = b;
+  }
+  connect(push[0], &QPushButton::clicked, this, &CKorvenaDlg::OnCalculateCommand);
+  connect(push[1], &QPushButton::clicked, this, &CKorvenaDlg::reject);
+  connect(push[2], &QPushButton::clicked, this, &CKorvenaDlg::OnCoreSelectionCommand);
+
+  // Tab order: the buttons, the edit boxes in their order, the check box.
+  QWidget* previous = push[2];
+  QWidget::setTabOrder(push[0], push[1]);
+  QWidget::setTabOrder(push[1], push[2]);
+  for (int id :
+       {1009, 1108, 1011, 1023, 1012, 1013, 1014, 1048, 1017, 1018, 1019, 1049, 1024, 1025, 1026, 1027, 1054}) {
+    QWidget* edit = c->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+    QWidget::setTabOrder(previous, edit);
+    previous = edit;
+  }
+  QWidget::setTabOrder(previous, autoCheck_);
+}
+
+void CKorvenaDlg::RegisterToolTips() {
+  toolTips_ = new ToolTipController(client_);
+  auto control = [this](const QString& name) { return client_->findChild<QWidget*>(name); };
+  const QString secondaryWire = QStringLiteral("Сюда вводится желаемый диаметр проводов вторичных обмоток.");
+  toolTips_->AddControlTool(control(QStringLiteral("edit1023")),
+                            QStringLiteral("Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту "
+                                           "преобразования. Частота преобразования в 2 раза меньше частоты "
+                                           "задающего генератора микросхемы."));
+  toolTips_->AddControlTool(control(QStringLiteral("radio1015")),
+                            QStringLiteral("Этот переключатель используется для TL494 и ей подобных мелкосхем, у "
+                                           "которых максимальный рабочий цикл (duty cicle) не зависит от частоты."));
+  toolTips_->AddControlTool(control(QStringLiteral("radio1016")),
+                            QStringLiteral("Этот переключатель используется для мелкосхем, у которых мертвое время "
+                                           "(dead time) либо фиксированное, как у IR2153, либо задается внешними "
+                                           "элементами, как у SG3525, и не зависит от частоты."));
+  toolTips_->AddControlTool(control(QStringLiteral("edit1024")),
+                            QStringLiteral("Сюда вводится желаемый диаметр провода первичной обмотки."));
+  for (const char* name : {"edit1025", "edit1026", "edit1027", "edit1054"})
+    toolTips_->AddControlTool(control(QString::fromLatin1(name)), secondaryWire);
+
+  auto field = [this](int id) { return results_[static_cast<std::size_t>(ResultIndex(id))]->geometry(); };
+  // The inductance unit's rectangle stretched 300 pixels to the left of its
+  // right edge and 16 pixels down: the inductance row and the row below.
+  const QRect unit = field(1100);
+  const int right = unit.x() + unit.width();
+  toolTips_->AddRectTool(1062, QRect(right - 300, unit.y(), 300, unit.height() + 16),
+                         QStringLiteral("Для пуш-пула рассчитывается индуктивность одной половины обмотки"));
+  // A column: a field's rectangle raised 25 pixels, down to the bottom of the
+  // last row; its right edge from `rightOf`.
+  auto column = [&](int first, int rightOf, int bottomOf) {
+    const QRect a = field(first);
+    return QRect(QPoint(a.left(), a.top() - 25), QPoint(field(rightOf).right(), field(bottomOf).bottom()));
+  };
+  const auto& lists = model_->controls().listTools;
+  toolTips_->AddRectTool(1037, column(1037, 1037, 1091), Qs(lists[ToolAmplitudeMin]));
+  toolTips_->AddRectTool(1111, column(1111, 1111, 1114), Qs(lists[ToolAmplitudeNom]));
+  toolTips_->AddRectTool(1050, column(1050, 1050, 1093), Qs(lists[ToolAmplitudeMax]));
+  // The turns and wire columns of all four outputs.
+  toolTips_->AddRectTool(1034, column(1034, 1089, 1089), Qs(lists[ToolChoke]));
+}
+
+const QPixmap* CKorvenaDlg::CorePicture(int shape) const {
+  if (shape < 0 || shape >= static_cast<int>(corePictures_.size())) return nullptr;
+  const QPixmap& p = corePictures_[static_cast<std::size_t>(shape)];
+  return p.isNull() ? nullptr : &p;
+}
+
+void CKorvenaDlg::PaintClient(QPainter& painter) {
+  // The shape picture, unscaled from its top-left corner, clipped to its rectangle.
+  const QPixmap* picture = CorePicture(model_->state().coreShape);
+  if (picture == nullptr) return;
+  painter.setClipRect(pictureRect_);
+  painter.drawPixmap(pictureRect_.topLeft(), *picture);
+}
+
+void CKorvenaDlg::RefreshControls() {
+  if (!dirty_) return;
+  dirty_ = false;
+  ++refreshCount_;
+  const MainWindowControls& c = model_->controls();
+  for (int g = 0; g < kRadioGroupCount; ++g) {
+    QButtonGroup* group = groups_[static_cast<std::size_t>(g)];
+    const int index = c.radio[static_cast<std::size_t>(g)];
+    if (QAbstractButton* b = group->button(index)) {
+      b->setChecked(true);
+    } else {
+      // A value naming no button: the whole group unchecked.
+      group->setExclusive(false);
+      for (QAbstractButton* each : group->buttons()) each->setChecked(false);
+      group->setExclusive(true);
+    }
+  }
+  autoCheck_->setChecked(c.autoCheck);
+  for (std::size_t i = 0; i < edits_.size(); ++i) {
+    const QString text = Qs(c.edits[i]);
+    if (edits_[i]->text() != text) edits_[i]->setText(text);
+  }
+  coreNameStatic_->setText(Qs(c.coreNameStatic));
+  for (std::size_t i = 0; i < results_.size(); ++i) results_[i]->setText(Qs(c.results[i]));
+  for (std::size_t t = 0; t < kListToolIds.size(); ++t) toolTips_->SetToolText(kListToolIds[t], Qs(c.listTools[t]));
+}
+
+void CKorvenaDlg::ControlsChanged() {
+  dirty_ = true;
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  // Once control is back in the event loop: a search through a long list
+  // changes the controls many times and is shown once.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshPending_ = false;
+        RefreshControls();
+      },
+      Qt::QueuedConnection);
+}
+
+void CKorvenaDlg::RepaintCorePicture() { client_->update(pictureRect_); }
+
+bool CKorvenaDlg::RunCoreDialog(CoresDlgModel& dialog) {
+  RefreshControls();  // the check box shows cleared before the dialog opens
+#ifdef KORVENA_HAVE_CORES_DIALOG
+  CCoresDlg coresDialog(dialog, this);
+  return coresDialog.exec() == QDialog::Accepted;
+#else
+  (void)dialog;
+  return false;
+#endif
+}
+
+void CKorvenaDlg::setVisible(bool visible) {
+  if (visible && !started_) {
+    // The window's start-up, before it is first shown.
+    started_ = true;
+    model_->OnInitDialog();
+    RefreshControls();
+    QDialog::setVisible(true);
+    if (QWidget* first = client_->findChild<QPushButton*>(QStringLiteral("button1"))) first->setFocus();
+    return;
+  }
+  QDialog::setVisible(visible);
+}
+
+void CKorvenaDlg::OnCalculateCommand() { model_->OnCalculate(); }
+
+void CKorvenaDlg::OnCoreSelectionCommand() { model_->OnCoreSelection(); }
+
+void CKorvenaDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+void CKorvenaDlg::GroupClicked(int group, int index) {
+  model_->controls().radio[static_cast<std::size_t>(group)] = index;
+  switch (group) {
+    case GroupSupply:
+      if (index == DcSupply) {
+        model_->OnSupplyDc();
+      } else {
+        model_->OnSupplyMains();
+      }
+      break;
+    case GroupShape:
+      model_->OnShapeClicked();
+      break;
+    default:
+      break;  // the other groups take effect at the next command
+  }
+}
+
+void CKorvenaDlg::reject() {
+  // Exit: read the window and save; the window closes even when the save
+  // failed (the model has told the user).
+  if (exiting_) return;
+  exiting_ = true;
+  model_->OnExit();
+  QDialog::reject();
+  exiting_ = false;
+}
+
+void CKorvenaDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // On a push button Enter presses that button; anywhere else it calculates.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+      button->click();
+    } else {
+      OnCalculateCommand();
+    }
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace korvena

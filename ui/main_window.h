@@ -1,0 +1,107 @@
+// The main window "Korvena" (template 102): a thin Qt view over
+// MainWindowModel. The model holds the record, the state of every control and
+// every command; this window builds the controls at their dialog-unit
+// positions, writes each change of a widget into the model's controls() at
+// once, runs the model's commands, and shows controls() again when the model
+// says they changed (deferred until control returns to the event loop, or
+// until a message box is about to open).
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QRect>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "settings/settings.h"
+#include "ui/model/main_window_model.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+
+namespace korvena {
+
+class ToolTipController;
+
+class CKorvenaDlg : public QDialog, private MainWindowView {
+  Q_OBJECT
+ public:
+  // prompt: where the messages go; nullptr shows message boxes. The settings
+  // file and the catalogue are opened by these names (bare names: the current
+  // folder).
+  explicit CKorvenaDlg(UserPrompt* prompt = nullptr, std::string settingsPath = kSettingsFileName,
+                       std::string cataloguePath = "BaseCores.txt", QWidget* parent = nullptr);
+  ~CKorvenaDlg() override;
+
+  MainWindowModel& model() { return *model_; }
+  ToolTipController& toolTips() { return *toolTips_; }
+  QMenuBar* menuBar() const { return menuBar_; }
+  // The area below the menu bar that holds the controls, 574 x 321 dialog
+  // units; tooltip rectangles and the picture rectangle are in its pixels.
+  QWidget* clientArea() const { return client_; }
+  QRect pictureRect() const { return pictureRect_; }
+  // The core picture painted for a shape; null outside 0..5 or when the
+  // picture is missing.
+  const QPixmap* CorePicture(int shape) const;
+
+  // Shows controls() in the widgets now, if the model changed them since the
+  // last time. Normally this waits for the event loop.
+  void RefreshControls();
+  // How many times the widgets were brought up to date.
+  int refreshCount() const { return refreshCount_; }
+
+  // Esc and the close box: Exit, which saves, and the window closes.
+  void reject() override;
+  void setVisible(bool visible) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  class BoxPrompt;
+  class ClientArea;
+
+  void BuildControls();
+  void RegisterToolTips();
+  void PaintClient(QPainter& painter);
+
+  // Commands.
+  void OnCalculateCommand();
+  void OnCoreSelectionCommand();
+  void OnAbout();
+  void GroupClicked(int group, int index);
+
+  // MainWindowView
+  void ControlsChanged() override;
+  void RepaintCorePicture() override;
+  bool RunCoreDialog(CoresDlgModel& dialog) override;
+
+  std::unique_ptr<UserPrompt> ownPrompt_;
+  std::unique_ptr<BoxPrompt> boxPrompt_;
+  std::unique_ptr<MainWindowModel> model_;
+
+  QMenuBar* menuBar_ = nullptr;
+  QWidget* client_ = nullptr;
+  ToolTipController* toolTips_ = nullptr;
+  QRect pictureRect_;
+  std::array<QPixmap, 6> corePictures_;
+
+  std::array<QButtonGroup*, kRadioGroupCount> groups_{};
+  QCheckBox* autoCheck_ = nullptr;
+  std::array<QLineEdit*, kEditCount> edits_{};
+  QLabel* coreNameStatic_ = nullptr;
+  std::array<QLabel*, kResultCount> results_{};
+
+  bool started_ = false;
+  bool refreshPending_ = false;
+  bool dirty_ = false;
+  bool exiting_ = false;
+  int refreshCount_ = 0;
+};
+
+}  // namespace korvena
