@@ -319,9 +319,12 @@ CKorvenaDlg::~CKorvenaDlg() = default;
 void CKorvenaDlg::BuildControls() {
   QWidget* c = client_;
 
-  // Group boxes first, so every control lies above its frame.
+  // Group boxes first, so every control lies above its frame. Like the fixed
+  // texts they have no id of their own: they are numbered in layout order.
+  int frameNumber = 0;
   for (const GroupSpec& g : kGroupBoxes) {
     auto* box = new FrameGroupBox(Text(g.title), c);
+    box->setObjectName(QStringLiteral("frame%1").arg(++frameNumber));
     box->setAlignment(Qt::AlignHCenter);
     box->setGeometry(Place(g.box));
     box->setFocusPolicy(Qt::NoFocus);

@@ -574,14 +574,17 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   SaveState(SavedRing());
   Open();  // with results, so the result fields are checked too
   std::string why;
-  int checked = 0;
-  for (QLabel* label : window_->clientArea()->findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
-    ++checked;
-    EXPECT_TRUE(Fits(QFontMetrics(label->font()), label->text(), label->contentsRect(), label->wordWrap(), &why))
-        << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\": " << why;
-  }
-  EXPECT_GE(checked, 60);
+  auto labelsFit = [&] {
+    int checked = 0;
+    for (QLabel* label : window_->clientArea()->findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;
+      ++checked;
+      EXPECT_TRUE(Fits(QFontMetrics(label->font()), label->text(), label->contentsRect(), label->wordWrap(), &why))
+          << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\": " << why;
+    }
+    return checked;
+  };
+  EXPECT_GE(labelsFit(), 60);
   for (QAbstractButton* b : window_->clientArea()->findChildren<QAbstractButton*>()) {
     if (b->text().isEmpty()) continue;
     QRect room;
@@ -601,6 +604,23 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   for (QGroupBox* box : window_->clientArea()->findChildren<QGroupBox*>())
     EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()) + 6, box->width())
         << box->title().toStdString();
+
+  // Every result field filled: mains, outputs not regulated, four outputs with
+  // all three rectifiers, so the minimum and maximum columns show too.
+  Click(Find<QRadioButton>("radio1008"));
+  Click(Find<QRadioButton>("radio1080"));
+  const ShownText outputs[] = {{"edit1013", "12"}, {"edit1018", "60"},  {"edit1014", "5"},
+                               {"edit1019", "25"}, {"edit1048", "150"}, {"edit1049", "30"}};
+  for (const ShownText& o : outputs) TypeInto(Find<QLineEdit>(o.control), o.text);
+  Click(Find<QRadioButton>("radio1069"));
+  Click(Find<QRadioButton>("radio1078"));
+  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  Settle();
+  for (const char* field : {"static1037", "static1091", "static1050", "static1093", "static1087", "static1089"})
+    EXPECT_FALSE(Shown(field).empty()) << field;
+  EXPECT_GE(labelsFit(), 80);
+  QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
+  window_->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/main-window-four-outputs.png"));
 }
 
 TEST_F(MainWindowTest, TabOrderRunsOverButtonsEditsAndTheCheckBox) {
