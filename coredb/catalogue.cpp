@@ -98,6 +98,45 @@ void SortCoreNames(std::vector<std::string>& entries) {
 
 CoreCatalogue::CoreCatalogue(std::string path) : path_(std::move(path)) {}
 
+CoreCatalogue::CoreCatalogue(const CoreCatalogue& other)
+    : path_(other.path_), text_(other.text_), loaded_(other.loaded_), writeHook_(other.writeHook_) {
+  IndexNameLines();
+}
+
+CoreCatalogue::CoreCatalogue(CoreCatalogue&& other)
+    : path_(std::move(other.path_)),
+      text_(std::move(other.text_)),
+      loaded_(other.loaded_),
+      writeHook_(std::move(other.writeHook_)) {
+  IndexNameLines();
+  other.text_.clear();
+  other.nameLines_.clear();
+}
+
+CoreCatalogue& CoreCatalogue::operator=(const CoreCatalogue& other) {
+  if (this != &other) {
+    path_ = other.path_;
+    text_ = other.text_;
+    loaded_ = other.loaded_;
+    writeHook_ = other.writeHook_;
+    IndexNameLines();
+  }
+  return *this;
+}
+
+CoreCatalogue& CoreCatalogue::operator=(CoreCatalogue&& other) {
+  if (this != &other) {
+    path_ = std::move(other.path_);
+    text_ = std::move(other.text_);
+    loaded_ = other.loaded_;
+    writeHook_ = std::move(other.writeHook_);
+    IndexNameLines();
+    other.text_.clear();
+    other.nameLines_.clear();
+  }
+  return *this;
+}
+
 void CoreCatalogue::SetText(std::string text) {
   std::size_t zero = text.find('\0');
   if (zero != npos) text.resize(zero);

@@ -32,6 +32,12 @@ class CoreCatalogue {
  public:
   // The catalogue file; the program uses the bare name in the current folder.
   explicit CoreCatalogue(std::string path = "BaseCores.txt");
+  // The name-line index views into the text, so a copy or a move indexes its
+  // own text anew instead of taking views into the other one's.
+  CoreCatalogue(const CoreCatalogue& other);
+  CoreCatalogue(CoreCatalogue&& other);
+  CoreCatalogue& operator=(const CoreCatalogue& other);
+  CoreCatalogue& operator=(CoreCatalogue&& other);
 
   // Replaces the text with the file's content up to its first zero byte.
   // Opens an existing, writable, regular file only; on failure tells the user
