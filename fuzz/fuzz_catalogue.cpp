@@ -1,0 +1,334 @@
+// The core catalogue on arbitrary text: listing, sorting, reading, removing
+// and appending, without the file in the hot loop.
+//
+// Input: the catalogue text up to the first zero byte (where the reader stops
+// too); after it, zero-separated texts for one record to append: name, Ae, An,
+// le, Ve, mu. Missing texts take those of an ordinary ring core.
+//
+// Invariants: every list entry is a substring of the text, holds no "]" and
+// starts as its family's scan demands; a shape outside the six lists nothing;
+// sorting is an ordered permutation of the scan list; values never hold a byte
+// the value grammar stops at; removing an entry cuts exactly one whole record
+// span starting at its name line (or nothing, with a message, when no record
+// has that name line) and leaves every other byte as it was; an appended record
+// becomes the text's tail and reads back as written; every save hands the
+// writer the whole text and a failed one is reported; a saved catalogue loads
+// back byte for byte.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "coredb/catalogue.h"
+#include "coredb/editing.h"
+#include "engine/design.h"
+#include "engine/text.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+using korvena::CoreCatalogue;
+using korvena::operator""_cp;
+
+constexpr std::size_t npos = std::string::npos;
+
+struct CountingPrompt : korvena::UserPrompt {
+  std::vector<std::string> messages;
+  void Message(const std::string& text) override { messages.push_back(text); }
+  bool Ask(const std::string&) override {
+    FUZZ_CHECK(false);  // the catalogue never asks
+    return false;
+  }
+  void Error(const std::string&) override { FUZZ_CHECK(false); }
+};
+
+std::string g_folder;
+std::string g_catalogue;
+
+void RemoveScratchFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(g_folder, ec);
+}
+
+// Saving flushes to disk, which is slow: one input in 128, chosen by its
+// bytes so that a kept input replays the same way.
+bool SampledForSaving(std::string_view bytes) {
+  std::uint32_t h = 2166136261u;
+  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h % 128 == 0;
+}
+
+int Signed(char c) { return static_cast<signed char>(c); }
+
+// A value as the reader yields it from the text written after "= ": leading
+// blanks skipped, cut at the first byte that is, signed, at most 0x20.
+std::string CutValue(std::string_view written) {
+  std::size_t i = 0;
+  while (i < written.size() && written[i] == ' ') ++i;
+  std::size_t end = i;
+  while (end < written.size() && Signed(written[end]) > 0x20) ++end;
+  return std::string(written.substr(i, end - i));
+}
+
+bool ValueTextIsClean(const std::string& text, const std::string& value) {
+  for (char c : value)
+    if (Signed(c) <= 0x20) return false;
+  return value.empty() || text.find(value) != npos;
+}
+
+// The catalogue's own failure text is the only message a failed save shows.
+void CheckSaveOutcome(bool saved, const CountingPrompt& prompt, std::size_t messagesBefore) {
+  FUZZ_CHECK(!saved);  // the hook below refuses every write
+  FUZZ_CHECK(prompt.messages.size() == messagesBefore + 1);
+  FUZZ_CHECK(prompt.messages.back() == korvena::CatalogueWriteFailedMessage());
+}
+
+// Every save in the hot loop goes through this hook: it keeps the bytes the
+// writer was handed and refuses them, so nothing reaches the disk.
+struct CapturingWriter {
+  std::string bytes;
+  int calls = 0;
+  void Attach(CoreCatalogue& c) {
+    c.SetWriteHook([this](int fd, std::string_view b) {
+      FUZZ_CHECK(fd >= 0);
+      bytes.assign(b);
+      ++calls;
+      return false;
+    });
+  }
+};
+
+void CheckLists(const CoreCatalogue& cat, std::vector<std::string>& allEntries) {
+  const std::string& text = cat.Text();
+  for (int shape = korvena::ShapeE; shape <= korvena::ShapeRM; ++shape) {
+    std::vector<std::string> list = cat.ListCoreNames(shape);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string& e = list[i];
+      FUZZ_CHECK(e.find(']') == npos);
+      FUZZ_CHECK(text.find(e) != npos);
+      if (e.empty()) continue;  // where no "]" follows, or a "[]" in the RM scan
+      switch (shape) {
+        case korvena::ShapeE:
+          // The byte after the "E" is never its own "]" (0x5D): it is the second byte.
+          FUZZ_CHECK(e.size() >= 2 && e[0] == 'E' && Signed(e[1]) <= 0x41);
+          break;
+        case korvena::ShapeEI:
+          FUZZ_CHECK(e.rfind("EI", 0) == 0);
+          break;
+        case korvena::ShapeER:
+          FUZZ_CHECK(e.rfind("ER", 0) == 0);
+          break;
+        case korvena::ShapeETD:
+          FUZZ_CHECK(e.rfind("ETD", 0) == 0);
+          break;
+        case korvena::ShapeR:
+          FUZZ_CHECK(e.size() >= 2 && e[0] == 'R' && Signed(e[1]) <= 0x41);
+          FUZZ_CHECK(text.find("[" + e) != npos);
+          break;
+        case korvena::ShapeRM:
+          FUZZ_CHECK(e[0] != 'E');
+          FUZZ_CHECK(!(e[0] == 'R' && e.size() >= 2 && Signed(e[1]) < 0x41));
+          FUZZ_CHECK(text.find("[" + e) != npos);
+          break;
+      }
+    }
+
+    // Sorting: an ordered permutation, equal names keeping their scan order.
+    std::vector<std::string> sorted = list;
+    korvena::SortCoreNames(sorted);
+    std::vector<std::string> a = list, b = sorted;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    FUZZ_CHECK(a == b);
+    auto folded = [](const std::string& s) {
+      std::string f = s;
+      for (char& c : f) c = static_cast<char>(korvena::FoldCoreNameByte(static_cast<unsigned char>(c)));
+      return f;
+    };
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+      const std::string x = folded(sorted[i - 1]), y = folded(sorted[i]);
+      FUZZ_CHECK(std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                              [](char p, char q) {
+                                                return static_cast<unsigned char>(p) <
+                                                       static_cast<unsigned char>(q);
+                                              }) ||
+                 x == y);
+    }
+    // Stable: the names of one folded spelling keep their scan order.
+    std::map<std::string, std::vector<std::string>> scanGroups, sortedGroups;
+    for (const std::string& e : list) scanGroups[folded(e)].push_back(e);
+    for (const std::string& e : sorted) sortedGroups[folded(e)].push_back(e);
+    FUZZ_CHECK(scanGroups == sortedGroups);
+    allEntries.insert(allEntries.end(), list.begin(), list.end());
+  }
+  // Outside the six shapes: nothing.
+  for (int shape : {-1, 6, 99, -2147483647 - 1, 2147483647}) FUZZ_CHECK(cat.ListCoreNames(shape).empty());
+}
+
+void CheckRecordRead(const CoreCatalogue& cat, const std::string& name) {
+  const korvena::CoreRecordTexts r = cat.ReadCoreRecord(name);
+  const std::string& text = cat.Text();
+  for (const std::string* v : {&r.Ae, &r.An, &r.le, &r.Ve, &r.mu}) FUZZ_CHECK(ValueTextIsClean(text, *v));
+  FUZZ_CHECK(r.material == CoreCatalogue::DeriveMaterial(name));
+  FUZZ_CHECK(r.material == "N27" || r.material == "N87" || r.material == "Россия"_cp);
+  if (name.find("N27") != npos) FUZZ_CHECK(r.material == "N27");
+}
+
+void CheckRemove(const CoreCatalogue& base, const std::string& name) {
+  CoreCatalogue copy = base;
+  CapturingWriter writer;
+  writer.Attach(copy);
+  CountingPrompt prompt;
+  const std::string& old = base.Text();
+  const CoreCatalogue::RemoveResult result = copy.RemoveCoreRecord(name, prompt);
+  const std::string& now = copy.Text();
+
+  const std::string line = "[" + name + "]";
+  const std::size_t at = old.find(line);
+  if (at == npos) {
+    FUZZ_CHECK(result == CoreCatalogue::RemoveResult::NotARecord);
+    FUZZ_CHECK(now == old);
+    FUZZ_CHECK(writer.calls == 0);
+    FUZZ_CHECK(prompt.messages.size() == 1 && prompt.messages[0] == korvena::NotARecordMessage());
+    return;
+  }
+  FUZZ_CHECK(result == CoreCatalogue::RemoveResult::RemovedNotSaved);
+  FUZZ_CHECK(writer.calls == 1 && writer.bytes == now);
+  CheckSaveOutcome(false, prompt, 0);
+
+  // Exactly one whole record span went: from its name line to the next
+  // record's "[" (or the end), everything before and after untouched.
+  FUZZ_CHECK(now.size() < old.size());
+  const std::size_t gone = old.size() - now.size();
+  FUZZ_CHECK(now.compare(0, at, old, 0, at) == 0);
+  FUZZ_CHECK(now.compare(at, npos, old, at + gone, npos) == 0);
+  const std::size_t end = at + gone;
+  FUZZ_CHECK(end == old.size() || old[end] == '[');
+  FUZZ_CHECK(old.find('[', at + line.size()) == (end == old.size() ? npos : end));
+  FUZZ_CHECK(gone >= line.size());
+}
+
+// FormatCoreRecord's texts from the input's tail.
+struct AppendTexts {
+  std::string name = "R 99/60/20 N87";
+  std::array<std::string, 5> values{"1,5", "2", "3", "4", "2000"};
+};
+
+AppendTexts ParseTail(std::string_view tail) {
+  AppendTexts t;
+  std::array<std::string*, 6> fields{&t.name, &t.values[0], &t.values[1], &t.values[2],
+                                     &t.values[3], &t.values[4]};
+  std::size_t i = 0;
+  while (!tail.empty() && i < fields.size()) {
+    const std::size_t zero = tail.find('\0');
+    *fields[i++] = std::string(tail.substr(0, zero));
+    if (zero == npos) break;
+    tail.remove_prefix(zero + 1);
+  }
+  return t;
+}
+
+void CheckAppend(const CoreCatalogue& base, const AppendTexts& t) {
+  static const std::array<const char*, 5> keys{"Ae", "An", "le", "Ve", "mu"};
+  const std::string rec =
+      korvena::FormatCoreRecord(t.name, t.values[0], t.values[1], t.values[2], t.values[3], t.values[4]);
+  CoreCatalogue copy = base;
+  CapturingWriter writer;
+  writer.Attach(copy);
+  CountingPrompt prompt;
+  const bool saved = copy.AppendCoreRecord(rec, prompt);
+  FUZZ_CHECK(copy.Text() == base.Text() + rec);  // the new tail, nothing else changed
+  FUZZ_CHECK(writer.calls == 1 && writer.bytes == copy.Text());
+  CheckSaveOutcome(saved, prompt, 0);
+
+  const korvena::CoreRecordTexts r = copy.ReadCoreRecord(t.name);
+  const std::array<const std::string*, 5> read{&r.Ae, &r.An, &r.le, &r.Ve, &r.mu};
+  for (const std::string* v : read) FUZZ_CHECK(ValueTextIsClean(copy.Text(), *v));
+  // Only when the new record's name line is the first with that name.
+  if (t.name.find(']') != npos || copy.Text().find("[" + t.name + "]") != base.Text().size()) return;
+  // The new name line leads to the new record. A key is found where it first
+  // stands after the name; as long as neither the name nor an earlier value
+  // holds it, that is its own line, and the value reads back as written.
+  std::string before = t.name;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (before.find(keys[k]) != npos) break;
+    FUZZ_CHECK(*read[k] == CutValue(t.values[k]));
+    before += "\r\n";
+    before += t.values[k];
+  }
+}
+
+// One input in many: the real file, written and read back.
+void CheckSaveAndLoad(const CoreCatalogue& base) {
+  CoreCatalogue writer(g_catalogue);
+  writer.SetText(base.Text());
+  CountingPrompt prompt;
+  FUZZ_CHECK(writer.SaveCatalogue(prompt));
+  FUZZ_CHECK(prompt.messages.empty());
+  CoreCatalogue reader(g_catalogue);
+  FUZZ_CHECK(reader.LoadCatalogue(prompt));
+  FUZZ_CHECK(prompt.messages.empty());
+  FUZZ_CHECK(reader.Text() == base.Text());
+  FUZZ_CHECK(reader.ListCoreNames(korvena::ShapeRM) == base.ListCoreNames(korvena::ShapeRM));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = ".";
+  g_folder = (dir / ("korvena-fuzz-catalogue-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(g_folder, ec);
+  g_catalogue = g_folder + "/BaseCores.txt";
+  std::atexit(RemoveScratchFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t zero = bytes.find('\0');
+  const std::string_view body = bytes.substr(0, zero);
+  const AppendTexts tail = ParseTail(zero == npos ? std::string_view() : bytes.substr(zero + 1));
+
+  // The catalogue goes on in a copy of a move of the object that took the
+  // text; both of those are gone before the first query.
+  auto reader = std::make_unique<CoreCatalogue>(g_catalogue);
+  reader->SetText(std::string(bytes));
+  auto moved = std::make_unique<CoreCatalogue>(std::move(*reader));
+  reader.reset();
+  CoreCatalogue cat = *moved;
+  moved.reset();
+  FUZZ_CHECK(cat.Text() == body);  // the text ends at the first zero byte
+
+  std::vector<std::string> entries;
+  CheckLists(cat, entries);
+
+  // Each distinct entry, up to a bound that keeps one run short.
+  std::set<std::string> seen;
+  std::size_t removes = 0;
+  for (const std::string& e : entries) {
+    if (!seen.insert(e).second) continue;
+    CheckRecordRead(cat, e);
+    if (removes < 24) {
+      CheckRemove(cat, e);
+      ++removes;
+    }
+    if (seen.size() >= 96) break;
+  }
+  CheckRecordRead(cat, tail.name);
+  CheckRemove(cat, tail.name);
+  CheckAppend(cat, tail);
+
+  if (SampledForSaving(bytes)) CheckSaveAndLoad(cat);
+  return 0;
+}
