@@ -1,0 +1,174 @@
+// The calculation as "Рассчитать!" runs it: the default design on its own core,
+// and the worst case of the automatic selection (every entry of a full
+// catalogue tried in both searches) against loading and listing that catalogue.
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "coredb/catalogue.h"
+#include "engine/calculation.h"
+#include "engine/text.h"
+#include "ui/model/main_window_model.h"
+
+namespace korvena::bench {
+namespace {
+
+constexpr double kDefaultTargetSeconds = 5e-6;
+constexpr double kSelectionMaxRatio = 30.0;
+
+// The built-in defaults with the core "R 40.0/25.0/11.0 Россия" as the
+// catalogue gives it (its material known) and the automatic selection off.
+void UseDefaultCoreWithoutSelection(MainFormState& s) {
+  s.autoCoreSelection = 0;
+  s.coreMaterial = "Россия"_cp;
+}
+
+void BM_CalculateDefault(benchmark::State& state) {
+  TempFolder dir;
+  CountingPrompt prompt;
+  HeadlessMainWindowView view;
+  MainWindowModel model(prompt, view, dir.File("Korvena.ini"), dir.File("BaseCores.txt"));
+  UseDefaultCoreWithoutSelection(model.state());
+  model.ShowRecord();
+  model.OnCalculate();
+  // The figure counts only if the full pass ran: 5 + 5 turns and 0.168 T on
+  // this core, and no warning.
+  if (model.result().primaryTurnsText != "5 + 5" || model.result().inductionText != "0.168" ||
+      prompt.messages != 0) {
+    state.SkipWithError("the default design did not calculate as expected");
+    return;
+  }
+  for (auto _ : state) {
+    model.OnCalculate();
+    benchmark::DoNotOptimize(model.result().overallPower);
+  }
+}
+BENCHMARK(BM_CalculateDefault);
+
+// The same calculation without the window model around it: what the engine
+// alone costs, to tell the two apart when the figure above moves.
+class BareHost : public CalculationHost {
+ public:
+  void ReadWindow() override {}
+  void ShowRecord() override {}
+  void SetCoreNameStatic(const std::string&) override {}
+  void RepaintCorePicture() override {}
+  UserPrompt& Prompt() override { return prompt; }
+  CoreSource* Cores() override { return nullptr; }
+  CountingPrompt prompt;
+};
+
+void BM_CalculateDefaultEngineOnly(benchmark::State& state) {
+  MainFormState form;
+  UseDefaultCoreWithoutSelection(form);
+  BareHost host;
+  DesignCalculation calculation(form, host);
+  calculation.OnCalculate();
+  if (calculation.result().primaryTurnsText != "5 + 5") {
+    state.SkipWithError("the default design did not calculate as expected");
+    return;
+  }
+  for (auto _ : state) {
+    calculation.OnCalculate();
+    benchmark::DoNotOptimize(calculation.result().overallPower);
+  }
+}
+BENCHMARK(BM_CalculateDefaultEngineOnly);
+
+// A folder holding the generated catalogue as "BaseCores.txt".
+struct WorstCaseFolder {
+  TempFolder dir;
+  GeneratedCatalogue catalogue = WorstCaseRingCatalogue();
+  bool written = dir.ok() && WriteBytes(dir.File("BaseCores.txt"), catalogue.text);
+};
+
+void BM_CalculateWorstCaseSelection(benchmark::State& state) {
+  WorstCaseFolder folder;
+  if (!folder.written) {
+    state.SkipWithError("could not write the generated catalogue");
+    return;
+  }
+  CountingPrompt prompt;
+  HeadlessMainWindowView view;
+  MainWindowModel model(prompt, view, folder.dir.File("Korvena.ini"), folder.dir.File("BaseCores.txt"));
+  model.state().autoCoreSelection = 1;
+  model.state().coreShape = ShapeR;
+  model.ShowRecord();
+  model.OnCalculate();
+  // Both searches ran to the end: the last entry stays, and the user is told
+  // that no core is big enough, once per calculation.
+  const std::string noCore = NoCoreBigEnoughPart();
+  if (prompt.MessagesContaining(noCore) != 1 || model.state().coreName != folder.catalogue.names.back()) {
+    state.SkipWithError("the selection did not walk the whole catalogue");
+    return;
+  }
+  for (auto _ : state) {
+    model.OnCalculate();
+    benchmark::DoNotOptimize(model.result().overallPower);
+  }
+  if (prompt.MessagesContaining(noCore) != 1 + static_cast<int>(state.iterations()))
+    state.SkipWithError("a calculation ended before walking the catalogue");
+  state.counters["entries"] = static_cast<double>(folder.catalogue.names.size());
+  state.counters["bytes"] = static_cast<double>(folder.catalogue.text.size());
+}
+BENCHMARK(BM_CalculateWorstCaseSelection)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndListCatalogue(benchmark::State& state) {
+  WorstCaseFolder folder;
+  if (!folder.written) {
+    state.SkipWithError("could not write the generated catalogue");
+    return;
+  }
+  CountingPrompt prompt;
+  CoreCatalogue catalogue(folder.dir.File("BaseCores.txt"));
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    if (!catalogue.LoadCatalogue(prompt)) break;
+    std::vector<std::string> names = catalogue.ListCoreNames(ShapeR);
+    listed = names.size();
+    benchmark::DoNotOptimize(names.data());
+  }
+  if (listed != folder.catalogue.names.size()) state.SkipWithError("the catalogue did not load and list whole");
+}
+BENCHMARK(BM_LoadAndListCatalogue)->Unit(benchmark::kMicrosecond);
+
+std::vector<Row> Rows(const Results& results) {
+  std::vector<Row> rows;
+
+  Row calc{"Calculation, default design, automatic selection off (MainWindowModel::OnCalculate)", "", "< 5 µs", ""};
+  if (!Missing(results, "BM_CalculateDefault", calc)) {
+    const double s = results.at("BM_CalculateDefault").MedianCpuSeconds();
+    calc.measured = Duration(s);
+    calc.verdict = Verdict(s < kDefaultTargetSeconds);
+  }
+  rows.push_back(calc);
+
+  Row engine{"  the same, engine alone (DesignCalculation::OnCalculate)", "", "", "-"};
+  if (!Missing(results, "BM_CalculateDefaultEngineOnly", engine))
+    engine.measured = Duration(results.at("BM_CalculateDefaultEngineOnly").MedianCpuSeconds());
+  rows.push_back(engine);
+
+  Row selection{"", "", "<= 30 x load-and-list", ""};
+  const bool haveSelection = !Missing(results, "BM_CalculateWorstCaseSelection", selection);
+  if (haveSelection) {
+    const Measured& m = results.at("BM_CalculateWorstCaseSelection");
+    selection.figure = Printf("Calculation, automatic selection, %.0f-byte catalogue, ", m.Counter("bytes")) +
+                       Printf("%.0f rings, none big enough", m.Counter("entries"));
+  } else {
+    selection.figure = "Calculation, automatic selection, worst-case catalogue";
+  }
+  if (haveSelection && !Missing(results, "BM_LoadAndListCatalogue", selection)) {
+    const double calcSeconds = results.at("BM_CalculateWorstCaseSelection").MedianCpuSeconds();
+    const double loadSeconds = results.at("BM_LoadAndListCatalogue").MedianCpuSeconds();
+    const double ratio = loadSeconds > 0 ? calcSeconds / loadSeconds : 0;
+    selection.measured = Duration(calcSeconds) + " vs load+list " + Duration(loadSeconds) + Printf(" = %.1f x", ratio);
+    selection.verdict = Verdict(loadSeconds > 0 && ratio <= kSelectionMaxRatio);
+  }
+  rows.push_back(selection);
+  return rows;
+}
+
+}  // namespace
+}  // namespace korvena::bench
+
+int main(int argc, char** argv) { return korvena::bench::RunWithTargets(argc, argv, korvena::bench::Rows); }

@@ -1,0 +1,261 @@
+// The Qt main window: the time from process start to the window shown with its
+// first results, against a bare QDialog started the same way, and one
+// "Рассчитать!" with automatic selection over the largest catalogue.
+//
+// The start-up is timed across a process: this program starts itself with
+// --korvena-child=window (the application object and main window as the
+// program builds them, in a folder holding the shipped catalogue) or
+// --korvena-child=dialog (a QApplication and an empty QDialog). The child
+// prints the monotonic clock once its window has finished its first paint and
+// ends at once; the parent counts from just before posix_spawn.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+
+#if defined(KORVENA_HAVE_UI) && __has_include("ui/main_window.h") && __has_include("ui/app.h")
+#define KORVENA_BENCH_WINDOW 1
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/app.h"
+#include "ui/main_window.h"
+#endif
+
+namespace korvena::bench {
+namespace {
+
+#ifdef KORVENA_BENCH_WINDOW
+
+constexpr double kStartMaxRatio = 1.3;
+constexpr double kCalculateTargetSeconds = 16e-3;
+constexpr const char kChildFlag[] = "--korvena-child=";
+
+// Watches the paints of one top-level window; once the first has finished
+// (the zero timer runs after the whole paint has been delivered), reports the
+// clock and whether the window shows results, and ends the process.
+class FirstPaintWatcher : public QObject {
+ public:
+  explicit FirstPaintWatcher(bool mainWindow) : mainWindow_(mainWindow) {}
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (fired_ || event->type() != QEvent::Paint) return false;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) return false;
+    QWidget* top = widget->window();
+    const bool ours = mainWindow_ ? qobject_cast<CKorvenaDlg*>(top) != nullptr
+                                  : top->objectName() == QStringLiteral("bareDialog");
+    if (!ours) return false;
+    fired_ = true;
+    QTimer::singleShot(0, top, [this, top] { Report(top); });
+    return false;
+  }
+
+ private:
+  void Report(QWidget* top) {
+    const long long now = MonotonicNanoseconds();
+    bool shown = top->isVisible();
+    if (mainWindow_) {
+      // The first results: the calculation ran and its texts reached the labels.
+      auto* window = qobject_cast<CKorvenaDlg*>(top);
+      auto* induction = top->findChild<QLabel*>(QStringLiteral("static1046"));
+      shown = shown && window != nullptr && !window->model().result().inductionText.empty() &&
+              induction != nullptr && !induction->text().isEmpty();
+    }
+    std::printf("%lld %s\n", now, shown ? "shown" : "not-shown");
+    std::fflush(stdout);
+    std::_Exit(0);  // no exit command: the settings file stays unwritten
+  }
+
+  bool mainWindow_;
+  bool fired_ = false;
+};
+
+int ChildMain(int argc, char** argv, const std::string& kind) {
+  // dialog: a QApplication and an empty QDialog; labelled: with one label;
+  // styled: with one label, after ConfigureApplication.
+  // A child that never paints must not hang the parent.
+  auto giveUp = [] {
+    std::printf("0 timeout\n");
+    std::fflush(stdout);
+    std::_Exit(3);
+  };
+  if (kind == "window") {
+    CKorvenaApp app(argc, argv);
+    FirstPaintWatcher watcher(true);
+    qApp->installEventFilter(&watcher);
+    QTimer::singleShot(60000, qApp, giveUp);
+    return app.InitInstance();
+  }
+  if (kind == "dialog" || kind == "labelled" || kind == "styled") {
+    QApplication app(argc, argv);
+    if (kind == "styled") ConfigureApplication(app);
+    FirstPaintWatcher watcher(false);
+    app.installEventFilter(&watcher);
+    QTimer::singleShot(60000, &app, giveUp);
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("bareDialog"));
+    if (kind != "dialog") new QLabel(QStringLiteral("Korvena"), &dialog);
+    dialog.exec();
+    return 0;
+  }
+  std::fprintf(stderr, "unknown child kind %s\n", kind.c_str());
+  return 2;
+}
+
+std::string SelfPath() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  path[n] = '\0';
+  return path;
+}
+
+void StartLoop(benchmark::State& state, const std::string& kind) {
+  TempFolder dir;
+  std::string catalogue;
+  const bool shipped = ReadBytes(std::string(KORVENA_SOURCE_DIR) + "/data/BaseCores.txt", catalogue);
+  const std::string self = SelfPath();
+  if (!dir.ok() || self.empty() || (shipped && !WriteBytes(dir.File("BaseCores.txt"), catalogue))) {
+    state.SkipWithError("could not prepare the working folder");
+    return;
+  }
+  for (auto _ : state) {
+    ChildRun run = RunChild({self, kChildFlag + kind}, dir.path().string(), true);
+    long long paintedNs = 0;
+    char verdict[32] = {};
+    if (!run.ExitedWith(0) || std::sscanf(run.out.c_str(), "%lld %31s", &paintedNs, verdict) != 2 ||
+        std::strcmp(verdict, "shown") != 0 || paintedNs < run.startNs) {
+      state.SkipWithError(("the " + kind + " child did not show its window: " + run.error + run.out).c_str());
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(paintedNs - run.startNs) * 1e-9);
+  }
+  state.counters["shipped_catalogue"] = shipped ? 1 : 0;
+}
+
+void BM_StartMainWindow(benchmark::State& state) { StartLoop(state, "window"); }
+BENCHMARK(BM_StartMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void BM_StartBareDialog(benchmark::State& state) { StartLoop(state, "dialog"); }
+BENCHMARK(BM_StartBareDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// Two steps between the bare dialog and the main window, to show where the
+// difference goes: one line of text (the font database and a font), and the
+// same with the program's application set-up (style, dialog font, icon).
+void BM_StartLabelledDialog(benchmark::State& state) { StartLoop(state, "labelled"); }
+BENCHMARK(BM_StartLabelledDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void BM_StartStyledDialog(benchmark::State& state) { StartLoop(state, "styled"); }
+BENCHMARK(BM_StartStyledDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// "Рассчитать!" pressed in the shown window, its catalogue the generated
+// worst case (every entry tried in both searches), until the window has
+// taken the results. The messages go to a counting prompt, so no box waits.
+void BM_CalculateThroughWindow(benchmark::State& state) {
+  TempFolder dir;
+  const GeneratedCatalogue catalogue = WorstCaseRingCatalogue();
+  if (!dir.ok() || !WriteBytes(dir.File("BaseCores.txt"), catalogue.text)) {
+    state.SkipWithError("could not write the generated catalogue");
+    return;
+  }
+  CountingPrompt prompt;
+  CKorvenaDlg window(&prompt, dir.File("Korvena.ini"), dir.File("BaseCores.txt"));
+  window.show();
+  QCoreApplication::processEvents();
+  auto* calculate = window.findChild<QPushButton*>(QStringLiteral("button1"));
+  const std::string noCore = NoCoreBigEnoughPart();
+  // The start-up calculation walked the whole list (the default has the
+  // automatic selection on) and the last entry stayed.
+  if (calculate == nullptr || prompt.MessagesContaining(noCore) != 1 ||
+      window.model().state().coreName != catalogue.names.back()) {
+    state.SkipWithError("the window did not start on the generated catalogue");
+    return;
+  }
+  const int refreshesBefore = window.refreshCount();
+  for (auto _ : state) {
+    calculate->click();
+    QCoreApplication::processEvents();  // the deferred refresh of the controls
+    QCoreApplication::processEvents();  // and the repaints it asked for
+  }
+  if (prompt.MessagesContaining(noCore) != 1 + static_cast<int>(state.iterations()) ||
+      window.refreshCount() < refreshesBefore + static_cast<int>(state.iterations()))
+    state.SkipWithError("a press did not run the whole calculation into the window");
+  state.counters["entries"] = static_cast<double>(catalogue.names.size());
+  window.hide();
+}
+BENCHMARK(BM_CalculateThroughWindow)->Unit(benchmark::kMillisecond);
+
+std::vector<Row> Rows(const Results& results) {
+  std::vector<Row> rows;
+  Row start{"Process start to main window shown with first results", "", "<= 1.3 x bare QDialog", ""};
+  if (!Missing(results, "BM_StartMainWindow", start) && !Missing(results, "BM_StartBareDialog", start)) {
+    const Measured& window = results.at("BM_StartMainWindow");
+    if (window.Counter("shipped_catalogue") == 0) start.figure += " (no shipped catalogue)";
+    const double windowSeconds = window.MedianSeconds();
+    const double dialogSeconds = results.at("BM_StartBareDialog").MedianSeconds();
+    const double ratio = dialogSeconds > 0 ? windowSeconds / dialogSeconds : 0;
+    start.measured = Duration(windowSeconds) + " vs bare QDialog " + Duration(dialogSeconds) + Printf(" = %.2f x", ratio);
+    start.verdict = Verdict(dialogSeconds > 0 && ratio <= kStartMaxRatio);
+  }
+  rows.push_back(start);
+  const struct {
+    const char* name;
+    const char* figure;
+  } steps[] = {
+      {"BM_StartLabelledDialog", "  QDialog with one label, started the same way"},
+      {"BM_StartStyledDialog", "  the same after the program's application set-up"},
+  };
+  for (const auto& step : steps) {
+    Row row{step.figure, "", "", "-"};
+    if (!Missing(results, step.name, row)) row.measured = Duration(results.at(step.name).MedianSeconds());
+    rows.push_back(row);
+  }
+
+  Row calc{"Calculate through the window, automatic selection, largest catalogue", "", "< 16 ms", ""};
+  if (!Missing(results, "BM_CalculateThroughWindow", calc)) {
+    const double s = results.at("BM_CalculateThroughWindow").MedianCpuSeconds();
+    calc.measured = Duration(s);
+    calc.verdict = Verdict(s < kCalculateTargetSeconds);
+  }
+  rows.push_back(calc);
+  return rows;
+}
+
+#endif  // KORVENA_BENCH_WINDOW
+
+}  // namespace
+}  // namespace korvena::bench
+
+int main(int argc, char** argv) {
+#ifdef KORVENA_BENCH_WINDOW
+  using namespace korvena::bench;
+  // Offscreen always: the figures must not depend on a display being there.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kChildFlag, sizeof kChildFlag - 1) == 0)
+      return ChildMain(argc, argv, argv[i] + sizeof kChildFlag - 1);
+  // The in-process window lives in an application set up as the program sets it up.
+  static int qtArgc = 1;
+  static char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
+  korvena::ConfigureApplication(app);
+  return RunWithTargets(argc, argv, Rows);
+#else
+  (void)argc;
+  (void)argv;
+  korvena::bench::PrintRows({{"Main window start-up and Calculate through the window",
+                              "the Qt main window is not built in this tree", "", "skipped"}});
+  return 0;
+#endif
+}
