@@ -14,15 +14,12 @@
 
 #include "ui/about_dialog.h"
 #include "ui/app.h"
+#include "ui/cores_dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/qt_prompt.h"
 #include "ui/qt_text.h"
 #include "ui/tooltips.h"
 
-#if __has_include("ui/cores_dialog.h")
-#include "ui/cores_dialog.h"
-#define KORVENA_HAVE_CORES_DIALOG 1
-#endif
 
 namespace korvena {
 namespace {
@@ -541,13 +538,8 @@ void CKorvenaDlg::RepaintCorePicture() { client_->update(pictureRect_); }
 
 bool CKorvenaDlg::RunCoreDialog(CoresDlgModel& dialog) {
   RefreshControls();  // the check box shows cleared before the dialog opens
-#ifdef KORVENA_HAVE_CORES_DIALOG
   CCoresDlg coresDialog(dialog, this);
   return coresDialog.exec() == QDialog::Accepted;
-#else
-  (void)dialog;
-  return false;
-#endif
 }
 
 void CKorvenaDlg::setVisible(bool visible) {
