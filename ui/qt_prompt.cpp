@@ -1,5 +1,6 @@
 #include "ui/qt_prompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -17,17 +18,26 @@ QWidget* BoxParent(QWidget* owner) {
   return modal ? modal : owner;
 }
 
+// The buttons speak the program's language, whatever Qt translations the
+// machine has: the question itself tells the user to press "Отмена".
+void NameButtons(QMessageBox& box) {
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("OK"));
+  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Отмена"));
+}
+
 }  // namespace
 
 void QtPrompt::Message(const std::string& text) {
   if (beforeBox_) beforeBox_();
   QMessageBox box(QMessageBox::NoIcon, Caption(), Qs(text), QMessageBox::Ok, BoxParent(owner_));
+  NameButtons(box);
   box.exec();
 }
 
 bool QtPrompt::Ask(const std::string& text) {
   if (beforeBox_) beforeBox_();
   QMessageBox box(QMessageBox::NoIcon, Caption(), Qs(text), QMessageBox::Ok | QMessageBox::Cancel, BoxParent(owner_));
+  NameButtons(box);
   box.setDefaultButton(QMessageBox::Ok);
   return box.exec() == QMessageBox::Ok;
 }
@@ -35,6 +45,7 @@ bool QtPrompt::Ask(const std::string& text) {
 void QtPrompt::Error(const std::string& text) {
   if (beforeBox_) beforeBox_();
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Korvena"), Qs(text), QMessageBox::Ok, BoxParent(owner_));
+  NameButtons(box);
   box.exec();
 }
 

@@ -26,6 +26,11 @@ endif()
 # The program itself opens "Korvena.ini" and "BaseCores.txt" in its current
 # folder; the installed catalogue is the copy a new working folder starts from.
 if(TARGET korvena)
+  # The menu starts the program through a launcher that enters the working folder.
+  set(KORVENA_BIN_DIR ${CMAKE_INSTALL_PREFIX}/bin)
+  set(KORVENA_SHARE_DIR ${CMAKE_INSTALL_PREFIX}/share/korvena)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/korvena-start.in ${CMAKE_CURRENT_BINARY_DIR}/korvena-start @ONLY)
+  install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/korvena-start DESTINATION bin)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.desktop DESTINATION share/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.svg DESTINATION share/icons/hicolor/scalable/apps)
   if(EXISTS ${PROJECT_SOURCE_DIR}/data/BaseCores.txt)
