@@ -48,6 +48,7 @@ done
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 echo
 echo "Korvena benchmarks: $(nproc) cores, ${cpu:-unknown CPU}, $(${CXX:-c++} --version | head -1)"
+echo "Load average at the end (other work on the machine slows every figure): $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Medians of ${BENCH_REPETITIONS:-5} repetitions. Work inside one process is its CPU time; process starts"
 echo "and the settings save (which waits for the disk) are wall-clock time. Ratios compare figures of one run."
 echo

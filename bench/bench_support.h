@@ -157,6 +157,13 @@ inline std::string NoCoreBigEnoughPart() {
 // ---------------------------------------------------------------------------
 // Child processes
 
+// The CPU time this process has used, in seconds.
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 inline long long MonotonicNanoseconds() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -244,12 +251,12 @@ inline double Median(std::vector<double> s) {
 }
 
 // What one benchmark measured in this run: per repetition the time per
-// iteration (wall clock, or the benchmark's manual time) and the process's CPU
-// time per iteration, and the largest value each counter took.
+// iteration (wall clock, or the benchmark's manual time), the process's CPU
+// time per iteration, and the value of each counter.
 struct Measured {
   std::vector<double> seconds;
   std::vector<double> cpuSeconds;
-  std::map<std::string, double> counterMax;
+  std::map<std::string, std::vector<double>> counters;  // one value per repetition
   std::string error;
 
   // Medians over the repetitions; one repetition is its own median.
@@ -257,9 +264,14 @@ struct Measured {
   // For work done inside this process: on a shared machine the wall clock
   // also counts the time spent waiting for a core.
   double MedianCpuSeconds() const { return Median(cpuSeconds); }
-  double Counter(const std::string& name) const {
-    auto it = counterMax.find(name);
-    return it == counterMax.end() ? 0 : it->second;
+  double CounterMax(const std::string& name) const {
+    auto it = counters.find(name);
+    if (it == counters.end() || it->second.empty()) return 0;
+    return *std::max_element(it->second.begin(), it->second.end());
+  }
+  double CounterMedian(const std::string& name) const {
+    auto it = counters.find(name);
+    return it == counters.end() ? 0 : Median(it->second);
   }
 };
 
@@ -282,10 +294,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
       const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
       m.seconds.push_back(r.GetAdjustedRealTime() / unit);
       m.cpuSeconds.push_back(r.GetAdjustedCPUTime() / unit);
-      for (const auto& [name, counter] : r.counters) {
-        auto it = m.counterMax.find(name);
-        if (it == m.counterMax.end() || counter.value > it->second) m.counterMax[name] = counter.value;
-      }
+      for (const auto& [name, counter] : r.counters) m.counters[name].push_back(counter.value);
     }
   }
   const Results& results() const { return results_; }

@@ -82,7 +82,11 @@ struct WorstCaseFolder {
   bool written = dir.ok() && WriteBytes(dir.File("BaseCores.txt"), catalogue.text);
 };
 
-void BM_CalculateWorstCaseSelection(benchmark::State& state) {
+// The two sides of the ratio are measured in turn within every iteration, so
+// both see the same machine: one LoadCatalogue and ListCoreNames of the file,
+// then one calculation whose two searches try every entry. The iteration time
+// is the calculation's CPU time; the load-and-list is a counter.
+void BM_WorstCaseSelectionAgainstLoadAndList(benchmark::State& state) {
   WorstCaseFolder folder;
   if (!folder.written) {
     state.SkipWithError("could not write the generated catalogue");
@@ -102,35 +106,41 @@ void BM_CalculateWorstCaseSelection(benchmark::State& state) {
     state.SkipWithError("the selection did not walk the whole catalogue");
     return;
   }
+  CountingPrompt loadPrompt;
+  CoreCatalogue catalogue(folder.dir.File("BaseCores.txt"));
+  double loadSeconds = 0;
+  double calculationSeconds = 0;
+  std::size_t listed = folder.catalogue.names.size();
   for (auto _ : state) {
+    const double start = ProcessCpuSeconds();
+    const bool loaded = catalogue.LoadCatalogue(loadPrompt);
+    std::vector<std::string> names = catalogue.ListCoreNames(ShapeR);
+    benchmark::DoNotOptimize(names.data());
+    const double loadedAt = ProcessCpuSeconds();
     model.OnCalculate();
     benchmark::DoNotOptimize(model.result().overallPower);
+    const double end = ProcessCpuSeconds();
+    if (!loaded) listed = 0;
+    if (names.size() < listed) listed = names.size();
+    loadSeconds += loadedAt - start;
+    calculationSeconds += end - loadedAt;
+    state.SetIterationTime(end - loadedAt);
   }
-  if (prompt.MessagesContaining(noCore) != 1 + static_cast<int>(state.iterations()))
+  if (listed != folder.catalogue.names.size()) {
+    state.SkipWithError("the catalogue did not load and list whole");
+    return;
+  }
+  if (prompt.MessagesContaining(noCore) != 1 + static_cast<int>(state.iterations())) {
     state.SkipWithError("a calculation ended before walking the catalogue");
+    return;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_list_us"] = n > 0 ? loadSeconds / n * 1e6 : 0;
+  state.counters["ratio"] = loadSeconds > 0 ? calculationSeconds / loadSeconds : 0;
   state.counters["entries"] = static_cast<double>(folder.catalogue.names.size());
   state.counters["bytes"] = static_cast<double>(folder.catalogue.text.size());
 }
-BENCHMARK(BM_CalculateWorstCaseSelection)->Unit(benchmark::kMillisecond);
-
-void BM_LoadAndListCatalogue(benchmark::State& state) {
-  WorstCaseFolder folder;
-  if (!folder.written) {
-    state.SkipWithError("could not write the generated catalogue");
-    return;
-  }
-  CountingPrompt prompt;
-  CoreCatalogue catalogue(folder.dir.File("BaseCores.txt"));
-  std::size_t listed = 0;
-  for (auto _ : state) {
-    if (!catalogue.LoadCatalogue(prompt)) break;
-    std::vector<std::string> names = catalogue.ListCoreNames(ShapeR);
-    listed = names.size();
-    benchmark::DoNotOptimize(names.data());
-  }
-  if (listed != folder.catalogue.names.size()) state.SkipWithError("the catalogue did not load and list whole");
-}
-BENCHMARK(BM_LoadAndListCatalogue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseSelectionAgainstLoadAndList)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 std::vector<Row> Rows(const Results& results) {
   std::vector<Row> rows;
@@ -148,21 +158,15 @@ std::vector<Row> Rows(const Results& results) {
     engine.measured = Duration(results.at("BM_CalculateDefaultEngineOnly").MedianCpuSeconds());
   rows.push_back(engine);
 
-  Row selection{"", "", "<= 30 x load-and-list", ""};
-  const bool haveSelection = !Missing(results, "BM_CalculateWorstCaseSelection", selection);
-  if (haveSelection) {
-    const Measured& m = results.at("BM_CalculateWorstCaseSelection");
-    selection.figure = Printf("Calculation, automatic selection, %.0f-byte catalogue, ", m.Counter("bytes")) +
-                       Printf("%.0f rings, none big enough", m.Counter("entries"));
-  } else {
-    selection.figure = "Calculation, automatic selection, worst-case catalogue";
-  }
-  if (haveSelection && !Missing(results, "BM_LoadAndListCatalogue", selection)) {
-    const double calcSeconds = results.at("BM_CalculateWorstCaseSelection").MedianCpuSeconds();
-    const double loadSeconds = results.at("BM_LoadAndListCatalogue").MedianCpuSeconds();
-    const double ratio = loadSeconds > 0 ? calcSeconds / loadSeconds : 0;
-    selection.measured = Duration(calcSeconds) + " vs load+list " + Duration(loadSeconds) + Printf(" = %.1f x", ratio);
-    selection.verdict = Verdict(loadSeconds > 0 && ratio <= kSelectionMaxRatio);
+  Row selection{"Calculation, automatic selection, worst-case catalogue", "", "<= 30 x load-and-list", ""};
+  if (!Missing(results, "BM_WorstCaseSelectionAgainstLoadAndList", selection)) {
+    const Measured& m = results.at("BM_WorstCaseSelectionAgainstLoadAndList");
+    selection.figure = Printf("Calculation, automatic selection, %.0f-byte catalogue, ", m.CounterMax("bytes")) +
+                       Printf("%.0f rings, none big enough", m.CounterMax("entries"));
+    const double ratio = m.CounterMedian("ratio");
+    selection.measured = Duration(m.MedianSeconds()) + " vs load+list " +
+                         Duration(m.CounterMedian("load_list_us") * 1e-6) + Printf(" = %.1f x", ratio);
+    selection.verdict = Verdict(ratio > 0 && ratio <= kSelectionMaxRatio);
   }
   rows.push_back(selection);
   return rows;

@@ -110,11 +110,11 @@ std::vector<Row> Rows(const Results& results) {
   Row memory{"korvena-calc peak memory (wait4 ru_maxrss)", "", "< 16 MB", ""};
   if (!Missing(results, "BM_KorvenaCalcDefaultDesign", calc)) {
     const Measured& m = results.at("BM_KorvenaCalcDefaultDesign");
-    if (m.Counter("shipped_catalogue") == 0) calc.figure += " (no shipped catalogue)";
+    if (m.CounterMax("shipped_catalogue") == 0) calc.figure += " (no shipped catalogue)";
     calc.measured = Duration(m.MedianSeconds());
-    const double peak = m.Counter("peak_rss_KiB");
+    const double peak = m.CounterMax("peak_rss_KiB");
     memory.measured = Printf("%.1f MB", peak * 1024 / 1e6) + Printf(" (%.0f KiB", peak) +
-                      Printf("; starting process %.0f KiB)", m.Counter("spawner_rss_KiB"));
+                      Printf("; starting process %.0f KiB)", m.CounterMax("spawner_rss_KiB"));
     memory.verdict = Verdict(peak > 0 && peak < kPeakMemoryLimitKiB);
   } else {
     memory.measured = calc.measured;
@@ -123,7 +123,7 @@ std::vector<Row> Rows(const Results& results) {
   Row start{"  process start and exit of /bin/true, measured the same way", "", "", "-"};
   if (!Missing(results, "BM_ProcessStartTrue", start)) {
     const Measured& m = results.at("BM_ProcessStartTrue");
-    start.measured = Duration(m.MedianSeconds()) + Printf(" (peak %.0f KiB)", m.Counter("peak_rss_KiB"));
+    start.measured = Duration(m.MedianSeconds()) + Printf(" (peak %.0f KiB)", m.CounterMax("peak_rss_KiB"));
   }
   rows.push_back(calc);
   rows.push_back(start);

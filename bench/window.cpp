@@ -201,7 +201,7 @@ std::vector<Row> Rows(const Results& results) {
   Row start{"Process start to main window shown with first results", "", "<= 1.3 x bare QDialog", ""};
   if (!Missing(results, "BM_StartMainWindow", start) && !Missing(results, "BM_StartBareDialog", start)) {
     const Measured& window = results.at("BM_StartMainWindow");
-    if (window.Counter("shipped_catalogue") == 0) start.figure += " (no shipped catalogue)";
+    if (window.CounterMax("shipped_catalogue") == 0) start.figure += " (no shipped catalogue)";
     const double windowSeconds = window.MedianSeconds();
     const double dialogSeconds = results.at("BM_StartBareDialog").MedianSeconds();
     const double ratio = dialogSeconds > 0 ? windowSeconds / dialogSeconds : 0;
