@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace korvena {
@@ -146,15 +147,18 @@ std::string FormatFixed(double value, int decimals) {
     std::snprintf(buf, sizeof buf, "%f", value);
     return buf;
   }
-  // Stage one: 17 significant digits, d.dddddddddddddddde±x.
+  // Stage one: 17 significant digits, d.dddddddddddddddde±x, correctly
+  // rounded as printf "%.16e" writes them.
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
-  std::string digits;
-  digits.reserve(17);
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (IsDigit(*p)) digits.push_back(*p);
-  int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
+  const auto stage1 = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 16);
+  char digits[17];
+  digits[0] = buf[0];
+  std::memcpy(digits + 1, buf + 2, 16);
+  int exponent = 0;
+  const char* p = buf + 19;  // after "d.dddddddddddddddde"
+  const bool negativeExponent = *p == '-';
+  for (++p; p < stage1.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+  if (negativeExponent) exponent = -exponent;
 
   // Stage two: value x 10^decimals rounded half away from zero, as a digit string.
   // The 17 digits stand for digits x 10^(exponent - 16).
@@ -163,10 +167,11 @@ std::string FormatFixed(double value, int decimals) {
   if (keep <= 0) {
     m = (keep == 0 && digits[0] >= '5') ? "1" : "0";
   } else if (keep >= 17) {
-    m = digits + std::string(static_cast<std::size_t>(keep - 17), '0');
+    m.assign(digits, 17);
+    m.append(static_cast<std::size_t>(keep - 17), '0');
   } else {
-    m = digits.substr(0, static_cast<std::size_t>(keep));
-    if (digits[static_cast<std::size_t>(keep)] >= '5') {
+    m.assign(digits, static_cast<std::size_t>(keep));
+    if (digits[keep] >= '5') {
       int k = static_cast<int>(m.size()) - 1;
       while (k >= 0 && m[static_cast<std::size_t>(k)] == '9') m[static_cast<std::size_t>(k--)] = '0';
       if (k < 0) m.insert(m.begin(), '1');

@@ -1,6 +1,10 @@
 #include "engine/text.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -136,6 +140,72 @@ TEST(Cp1251, KnownTexts) {
   EXPECT_EQ(Cp1251FromUtf8("\xD0"), "?");         // cut sequence
   EXPECT_EQ(Cp1251FromUtf16Unit(u'Ж'), '\xC6');
   EXPECT_EQ(Cp1251FromUtf16Unit(u'\u4E00'), '?');
+}
+
+}  // namespace
+}  // namespace korvena
+
+namespace korvena {
+namespace {
+
+// An independent first stage: glibc's "%.16e" gives the same 17 correctly
+// rounded digits that the formatter takes from std::to_chars. The second stage
+// is done here on the digit string directly.
+std::string ReferenceFixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.16e", std::fabs(v));
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits.push_back(*p);
+  const int exponent = std::atoi(p + 1);
+  // Place the decimal point: integer digits = exponent + 1.
+  std::string whole, frac;
+  if (exponent >= 0) {
+    std::string padded = digits + std::string(static_cast<std::size_t>(std::max(0, exponent + 1 - 17)), '0');
+    whole = padded.substr(0, static_cast<std::size_t>(exponent + 1));
+    frac = padded.substr(static_cast<std::size_t>(exponent + 1));
+  } else {
+    whole = "0";
+    frac = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  frac += std::string(static_cast<std::size_t>(decimals) + 1, '0');
+  std::string kept = whole + frac.substr(0, static_cast<std::size_t>(decimals));
+  if (frac[static_cast<std::size_t>(decimals)] >= '5') {
+    int k = static_cast<int>(kept.size()) - 1;
+    while (k >= 0 && kept[static_cast<std::size_t>(k)] == '9') kept[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0) kept.insert(kept.begin(), '1');
+    else ++kept[static_cast<std::size_t>(k)];
+  }
+  std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
+  std::string intPart = kept.substr(0, intLen);
+  intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size() - 1));
+  std::string out = (std::signbit(v) ? "-" : "") + intPart;
+  if (decimals > 0) out += "." + kept.substr(intLen);
+  return out;
+}
+
+TEST(FormatFixed, AgreesWithAnIndependentTwoStageRounding) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    // Short decimals (where ties live) and arbitrary bit patterns, over many magnitudes.
+    double v;
+    if (i % 2 == 0) {
+      v = static_cast<double>(static_cast<std::int64_t>(next() % 2000001) - 1000000) / std::pow(10.0, static_cast<int>(next() % 7));
+    } else {
+      std::uint64_t bits = next();
+      std::memcpy(&v, &bits, sizeof v);
+      if (!std::isfinite(v) || std::fabs(v) > 1e30) continue;
+    }
+    const int decimals = static_cast<int>(next() % 4);
+    ASSERT_EQ(FormatFixed(v, decimals), ReferenceFixed(v, decimals)) << v << " %." << decimals << "f";
+  }
 }
 
 }  // namespace
