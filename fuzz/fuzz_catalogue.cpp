@@ -5,6 +5,9 @@
 // too); after it, zero-separated texts for one record to append: name, Ae, An,
 // le, Ve, mu. Missing texts take those of an ordinary ring core.
 //
+// Adding a core through the dialog's operation, by data and by dimensions,
+// takes the same texts as typed name, dimensions and data.
+//
 // Invariants: every list entry is a substring of the text, holds no "]" and
 // starts as its family's scan demands; a shape outside the six lists nothing;
 // sorting is an ordered permutation of the scan list; values never hold a byte
@@ -13,7 +16,9 @@
 // has that name line) and leaves every other byte as it was; an appended record
 // becomes the text's tail and reads back as written; every save hands the
 // writer the whole text and a failed one is reported; a saved catalogue loads
-// back byte for byte.
+// back byte for byte; an added core is the text's new tail under the name
+// built from what was typed, by dimensions with number texts of its four
+// computed values, or a refusal with one message and nothing changed.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -53,6 +58,7 @@ struct CountingPrompt : korvena::UserPrompt {
 
 std::string g_folder;
 std::string g_catalogue;
+std::string g_unreachable;  // in a folder that does not exist
 
 void RemoveScratchFolder() {
   std::error_code ec;
@@ -92,8 +98,18 @@ void CheckSaveOutcome(bool saved, const CountingPrompt& prompt, std::size_t mess
   FUZZ_CHECK(prompt.messages.back() == korvena::CatalogueWriteFailedMessage());
 }
 
-// Every save in the hot loop goes through this hook: it keeps the bytes the
-// writer was handed and refuses them, so nothing reaches the disk.
+// Answers the material question with OK.
+struct CountingAsker : CountingPrompt {
+  int asked = 0;
+  bool Ask(const std::string& text) override {
+    FUZZ_CHECK(text == korvena::AddMaterialQuestion());
+    ++asked;
+    return true;
+  }
+};
+
+// Saves that get as far as writing go through this hook: it keeps the bytes
+// the writer was handed and refuses them, so no catalogue reaches the disk.
 struct CapturingWriter {
   std::string bytes;
   int calls = 0;
@@ -183,7 +199,10 @@ void CheckRecordRead(const CoreCatalogue& cat, const std::string& name) {
   if (name.find("N27") != npos) FUZZ_CHECK(r.material == "N27");
 }
 
-void CheckRemove(const CoreCatalogue& base, const std::string& name) {
+// With `reachesWriter` false the catalogue's folder does not exist: the save
+// fails before any file is made, which keeps the many removes of one input off
+// the disk.
+void CheckRemove(const CoreCatalogue& base, const std::string& name, bool reachesWriter) {
   CoreCatalogue copy = base;
   CapturingWriter writer;
   writer.Attach(copy);
@@ -202,7 +221,8 @@ void CheckRemove(const CoreCatalogue& base, const std::string& name) {
     return;
   }
   FUZZ_CHECK(result == CoreCatalogue::RemoveResult::RemovedNotSaved);
-  FUZZ_CHECK(writer.calls == 1 && writer.bytes == now);
+  if (reachesWriter) FUZZ_CHECK(writer.calls == 1 && writer.bytes == now);
+  else FUZZ_CHECK(writer.calls == 0);
   CheckSaveOutcome(false, prompt, 0);
 
   // Exactly one whole record span went: from its name line to the next
@@ -267,6 +287,65 @@ void CheckAppend(const CoreCatalogue& base, const AppendTexts& t) {
   }
 }
 
+bool Digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// What "%.Nf" writes: [-]digits "." N digits, or [-]inf, [-]nan.
+bool Fixed(std::string_view s, std::size_t decimals) {
+  if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+  if (s == "inf" || s == "nan") return true;
+  const std::size_t point = s.find('.');
+  return point != npos && Digits(s.substr(0, point)) && s.size() - point - 1 == decimals &&
+         Digits(s.substr(point + 1));
+}
+
+// Adding a core through the dialog's operation, by data and by dimensions: the
+// fuzzed texts serve as typed name, dimensions and data.
+void CheckAddCore(const CoreCatalogue& base, const AppendTexts& t, korvena::AddMode mode, int shape,
+                  const std::string& material) {
+  korvena::AddCoreRequest request;
+  request.mode = mode;
+  request.shape = shape;
+  request.typedName = t.name;
+  request.material = material;
+  for (std::size_t i = 0; i < request.dimensions.size(); ++i) request.dimensions[i] = t.values[i % 5];
+  for (std::size_t i = 0; i < request.data.size(); ++i) request.data[i] = t.values[4 - i];
+  const korvena::AddCoreRequest asTyped = request;
+
+  CoreCatalogue copy = base;
+  CountingAsker prompt;
+  const korvena::AddCoreResult r = korvena::OnAddCore(request, copy, prompt);
+  FUZZ_CHECK(prompt.asked == 1);  // the material question, answered OK
+  if (r.status != korvena::AddCoreStatus::Added) {
+    FUZZ_CHECK(r.status == korvena::AddCoreStatus::MissingMu || r.status == korvena::AddCoreStatus::MissingName ||
+               r.status == korvena::AddCoreStatus::MissingDimensions);
+    FUZZ_CHECK(copy.Text() == base.Text());
+    FUZZ_CHECK(prompt.messages.size() == 1);
+    FUZZ_CHECK(request.data == asTyped.data);  // the fields keep what was typed
+    return;
+  }
+  FUZZ_CHECK(!r.saved);  // the catalogue's folder does not exist
+  FUZZ_CHECK(prompt.messages.size() == 1 && prompt.messages[0] == korvena::CatalogueWriteFailedMessage());
+  FUZZ_CHECK(r.name == korvena::BuildCoreName(shape, t.name, material));
+  FUZZ_CHECK(copy.Text() == base.Text() + r.record);
+  FUZZ_CHECK(r.record.rfind("[" + r.name + "]\r\nAe = ", 0) == 0);
+  FUZZ_CHECK(request.data[korvena::Datamu] == asTyped.data[korvena::Datamu]);
+  if (mode == korvena::AddMode::ByData) {
+    FUZZ_CHECK(request.data == asTyped.data);
+  } else {
+    // Computed from the dimensions, whatever numbers they hold.
+    FUZZ_CHECK(Fixed(request.data[korvena::DataAe], 2));
+    FUZZ_CHECK(Fixed(request.data[korvena::DataAn], 2));
+    FUZZ_CHECK(Fixed(request.data[korvena::Datale], 1));
+    FUZZ_CHECK(Fixed(request.data[korvena::DataVe], 3));
+    for (const std::string& d : request.dimensions) FUZZ_CHECK(d.find(',') == npos);
+  }
+}
+
 // One input in many: the real file, written and read back.
 void CheckSaveAndLoad(const CoreCatalogue& base) {
   CoreCatalogue writer(g_catalogue);
@@ -290,6 +369,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_folder = (dir / ("korvena-fuzz-catalogue-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(g_folder, ec);
   g_catalogue = g_folder + "/BaseCores.txt";
+  g_unreachable = g_folder + "/missing/BaseCores.txt";
   std::atexit(RemoveScratchFolder);
   return 0;
 }
@@ -314,20 +394,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckLists(cat, entries);
 
   // Each distinct entry, up to a bound that keeps one run short.
+  CoreCatalogue offDisk(g_unreachable);
+  offDisk.SetText(cat.Text());
   std::set<std::string> seen;
-  std::size_t removes = 0;
   for (const std::string& e : entries) {
     if (!seen.insert(e).second) continue;
     CheckRecordRead(cat, e);
-    if (removes < 24) {
-      CheckRemove(cat, e);
-      ++removes;
-    }
-    if (seen.size() >= 96) break;
+    CheckRemove(offDisk, e, false);
+    if (seen.size() >= 64) break;
   }
+  // The first entry and the input's own name once more through the writer.
+  if (!entries.empty()) CheckRemove(cat, entries[0], true);
   CheckRecordRead(cat, tail.name);
-  CheckRemove(cat, tail.name);
+  CheckRemove(cat, tail.name, true);
   CheckAppend(cat, tail);
+  {
+    // Shape and material by the input's size, so that all of them come round.
+    const int shape = static_cast<int>(size % 8) - 1;
+    const std::string materials[] = {"", "N27", "N87", "Россия"_cp, tail.values[4]};
+    const std::string& material = materials[size % 5];
+    CheckAddCore(offDisk, tail, korvena::AddMode::ByData, shape, material);
+    CheckAddCore(offDisk, tail, korvena::AddMode::ByDimensions, shape, material);
+  }
 
   if (SampledForSaving(bytes)) CheckSaveAndLoad(cat);
   return 0;
