@@ -1,14 +1,16 @@
 #include "ui/app.h"
 
 #include <QApplication>
-#include <QHash>
-#include <QPainter>
+#include <QImage>
 #include <QProxyStyle>
+#include <QResource>
 #include <QStyleFactory>
-#include <QSvgRenderer>
+#include <map>
+#include <utility>
 
 #include "ui/dialog_units.h"
 #include "ui/main_window.h"
+#include "ui/picture_file.h"
 #include "ui/resources_init.h"
 
 namespace korvena {
@@ -34,41 +36,40 @@ class DialogStyle : public QProxyStyle {
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
   }
+  // The menu bar asks for its overflow arrow when it is made; its one entry
+  // never overflows the fixed window, and the arrow's image file would have
+  // every image format plugin loaded (the SVG library with them) at start-up.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) return {};
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
 };
 
 }  // namespace
 
-QPixmap RenderPicture(const QString& resource) {
-  // Rendered once per process: the pictures never change.
-  static QHash<QString, QPixmap> cache;
-  auto it = cache.constFind(resource);
-  if (it != cache.constEnd()) return *it;
-  InitResources();
-  QPixmap pixmap;
-  QSvgRenderer renderer(resource);
-  const QSize size = renderer.defaultSize();
-  if (renderer.isValid() && !size.isEmpty()) {
-    pixmap = QPixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+const QPixmap& Picture(const QString& name) {
+  // Decoded once per process and only when first shown: the pictures never
+  // change. A map, so the references handed out stay valid.
+  static std::map<QString, QPixmap> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) {
+    InitResources();
+    QPixmap pixmap;
+    const QResource resource(QStringLiteral(":/") + name + QStringLiteral(".argb"));
+    if (resource.isValid()) {
+      QImage image = DecodePicture(resource.uncompressedData());
+      if (!image.isNull()) pixmap = QPixmap::fromImage(std::move(image));
+    }
+    it = cache.emplace(name, std::move(pixmap)).first;
   }
-  cache.insert(resource, pixmap);
-  return pixmap;
+  return it->second;
 }
 
 QIcon KorvenaIcon() {
-  InitResources();
   QIcon icon;
-  QSvgRenderer renderer(QStringLiteral(":/korvena.svg"));
-  if (!renderer.isValid()) return icon;
   for (int side : {16, 24, 32, 48, 64}) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(0, 0, side, side));
-    painter.end();
-    icon.addPixmap(pixmap);
+    const QPixmap& pixmap = Picture(QStringLiteral("korvena-%1").arg(side));
+    if (!pixmap.isNull()) icon.addPixmap(pixmap);
   }
   return icon;
 }

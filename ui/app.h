@@ -12,10 +12,11 @@ class QApplication;
 
 namespace korvena {
 
-// A compiled-in SVG (":/name.svg") rendered once at its own pixel size; a null
-// pixmap when the picture is missing or cannot be read.
-QPixmap RenderPicture(const QString& resource);
-// The program's icon (":/korvena.svg") at the usual window icon sizes.
+// A picture compiled into the program, ":/<name>.argb" (drawn from
+// resources/<name>.svg at build time), read on its first use and kept for the
+// life of the process; a null pixmap when it is missing or unreadable.
+const QPixmap& Picture(const QString& name);
+// The program's icon at the usual window icon sizes (":/korvena-<side>.argb").
 QIcon KorvenaIcon();
 
 // The look the dialogs are laid out for: the dialog font as the application

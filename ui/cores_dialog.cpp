@@ -12,32 +12,28 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSvgRenderer>
 
+#include "ui/app.h"
 #include "ui/dialog_units.h"
 #include "ui/qt_text.h"
-#include "ui/resources_init.h"
 #include "ui/tooltips.h"
 
 namespace korvena {
 namespace {
 
-// Every picture is drawn for this size and copied pixel for pixel.
-constexpr int kPictureWidth = 150;
-constexpr int kPictureHeight = 117;
-
-const char* PictureResource(CorePicture picture) {
+// Every picture is 150 x 117 and copied pixel for pixel.
+const char* PictureName(CorePicture picture) {
   switch (picture) {
-    case CorePicture::PhotoE: return ":/core-e.svg";
-    case CorePicture::PhotoEI: return ":/core-ei.svg";
-    case CorePicture::PhotoERETD: return ":/core-er.svg";
-    case CorePicture::PhotoR: return ":/core-r.svg";
-    case CorePicture::PhotoRM: return ":/core-rm.svg";
-    case CorePicture::PhotoRMSecond: return ":/core-rm-data.svg";
-    case CorePicture::DrawingE: return ":/drawing-e.svg";
-    case CorePicture::DrawingEI: return ":/drawing-ei.svg";
-    case CorePicture::DrawingERETD: return ":/drawing-er.svg";
-    case CorePicture::DrawingR: return ":/drawing-r.svg";
+    case CorePicture::PhotoE: return "core-e";
+    case CorePicture::PhotoEI: return "core-ei";
+    case CorePicture::PhotoERETD: return "core-er";
+    case CorePicture::PhotoR: return "core-r";
+    case CorePicture::PhotoRM: return "core-rm";
+    case CorePicture::PhotoRMSecond: return "core-rm-data";
+    case CorePicture::DrawingE: return "drawing-e";
+    case CorePicture::DrawingEI: return "drawing-ei";
+    case CorePicture::DrawingERETD: return "drawing-er";
+    case CorePicture::DrawingR: return "drawing-r";
     case CorePicture::None: break;
   }
   return nullptr;
@@ -111,7 +107,6 @@ CCoresDlg::CCoresDlg(CoresDlgModel& model, QWidget* parent) : QDialog(parent), m
   setFont(DialogUnits::DialogFont());
   const DialogUnits& du = DialogUnits::Standard();
   setFixedSize(du.X(200), du.Y(321));
-  InitResources();
 
   BuildControls();
 
@@ -381,15 +376,9 @@ QImage CCoresDlg::PictureImage(CorePicture picture) {
   auto it = cache.find(picture);
   if (it != cache.end()) return it->second;
   QImage image;
-  if (const char* resource = PictureResource(picture)) {
-    InitResources();
-    QSvgRenderer renderer(QString::fromLatin1(resource));
-    if (renderer.isValid()) {
-      image = QImage(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      QPainter painter(&image);
-      renderer.render(&painter, QRectF(0, 0, kPictureWidth, kPictureHeight));
-    }
+  if (const char* name = PictureName(picture)) {
+    const QPixmap& pixmap = Picture(QString::fromLatin1(name));
+    if (!pixmap.isNull()) image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
   cache.emplace(picture, image);
   return image;

@@ -51,7 +51,7 @@ class CCoresDlg : public QDialog, public CoresDlgView {
   // flags. Called after every handler.
   void ShowControls();
 
-  // The 150 x 117 picture for a shape and mode, rendered once per process;
+  // The 150 x 117 picture for a shape and mode, read once per process;
   // null for CorePicture::None or a picture that cannot be loaded.
   static QImage PictureImage(CorePicture picture);
 

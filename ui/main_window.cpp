@@ -42,18 +42,17 @@ const GroupSpec kGroupBoxes[] = {
 
 struct PictureSpec {
   int id;
-  const char* resource;
+  const char* picture;
   int x, y;  // shown at the picture's own size
 };
 const PictureSpec kPictures[] = {
-    {1000, ":/scheme-push-pull.svg", 10, 12},    {1001, ":/scheme-half-bridge.svg", 120, 12},
-    {1002, ":/scheme-full-bridge.svg", 240, 12}, {1056, ":/rectifier-1.svg", 20, 255},
-    {1057, ":/rectifier-2.svg", 130, 255},       {1058, ":/rectifier-3.svg", 240, 255},
+    {1000, "scheme-push-pull", 10, 12},    {1001, "scheme-half-bridge", 120, 12},
+    {1002, "scheme-full-bridge", 240, 12}, {1056, "rectifier-1", 20, 255},
+    {1057, "rectifier-2", 130, 255},       {1058, "rectifier-3", 240, 255},
 };
 
 // The core pictures by CoreShape: ER and ETD share one.
-const char* const kCorePictures[6] = {":/core-e.svg",  ":/core-ei.svg", ":/core-er.svg",
-                                      ":/core-er.svg", ":/core-r.svg",  ":/core-rm.svg"};
+const char* const kCorePictures[6] = {"core-e", "core-ei", "core-er", "core-er", "core-r", "core-rm"};
 
 struct RadioSpec {
   int id;
@@ -301,9 +300,8 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   setFixedSize(clientSize.width(), menuHeight + clientSize.height());
 
   // Each corner converted on its own, as the dialog manager maps a rectangle.
+  // The core picture is read when first painted: only one of them is shown.
   pictureRect_ = QRect(QPoint(du.X(370), du.Y(12)), QPoint(du.X(470) - 1, du.Y(84) - 1));
-  for (std::size_t s = 0; s < corePictures_.size(); ++s)
-    corePictures_[s] = RenderPicture(QString::fromLatin1(kCorePictures[s]));
 
   BuildControls();
   RegisterToolTips();
@@ -331,7 +329,7 @@ void CKorvenaDlg::BuildControls() {
   for (const PictureSpec& p : kPictures) {
     auto* label = new QLabel(c);
     label->setObjectName(QStringLiteral("picture%1").arg(p.id));
-    const QPixmap pixmap = RenderPicture(QString::fromLatin1(p.resource));
+    const QPixmap& pixmap = Picture(QString::fromLatin1(p.picture));
     label->setPixmap(pixmap);
     label->setGeometry(QRect(QPoint(du.X(p.x), du.Y(p.y)), pixmap.isNull() ? QSize(0, 0) : pixmap.size()));
   }
@@ -479,8 +477,8 @@ void CKorvenaDlg::RegisterToolTips() {
 }
 
 const QPixmap* CKorvenaDlg::CorePicture(int shape) const {
-  if (shape < 0 || shape >= static_cast<int>(corePictures_.size())) return nullptr;
-  const QPixmap& p = corePictures_[static_cast<std::size_t>(shape)];
+  if (shape < 0 || shape >= static_cast<int>(std::size(kCorePictures))) return nullptr;
+  const QPixmap& p = Picture(QString::fromLatin1(kCorePictures[shape]));
   return p.isNull() ? nullptr : &p;
 }
 

@@ -45,8 +45,8 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   // units; tooltip rectangles and the picture rectangle are in its pixels.
   QWidget* clientArea() const { return client_; }
   QRect pictureRect() const { return pictureRect_; }
-  // The core picture painted for a shape; null outside 0..5 or when the
-  // picture is missing.
+  // The core picture painted for a shape, read on first use; null outside
+  // 0..5 or when the picture is missing.
   const QPixmap* CorePicture(int shape) const;
 
   // Shows controls() in the widgets now, if the model changed them since the
@@ -89,7 +89,6 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   QWidget* client_ = nullptr;
   ToolTipController* toolTips_ = nullptr;
   QRect pictureRect_;
-  std::array<QPixmap, 6> corePictures_;
 
   std::array<QButtonGroup*, kRadioGroupCount> groups_{};
   QCheckBox* autoCheck_ = nullptr;

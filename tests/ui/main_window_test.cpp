@@ -545,9 +545,11 @@ TEST_F(MainWindowTest, NoInputControlsOverlap) {
           << inputs[i]->objectName().toStdString() << " and " << inputs[j]->objectName().toStdString();
   // Everything stays inside the client area.
   const QRect area(QPoint(0, 0), window_->clientArea()->size());
-  for (QWidget* w : window_->clientArea()->findChildren<QWidget*>())
-    if (w->parentWidget() == window_->clientArea())
+  for (QWidget* w : window_->clientArea()->findChildren<QWidget*>()) {
+    if (w->parentWidget() == window_->clientArea()) {
       EXPECT_TRUE(area.contains(w->geometry())) << w->objectName().toStdString();
+    }
+  }
 }
 
 // Whether a text fits a rectangle, as the widget lays it out.

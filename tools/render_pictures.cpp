@@ -1,0 +1,111 @@
+// render-pictures: draws one of Korvena's SVG pictures into a ready pixel
+// image at build time, so that a window showing the picture only copies its
+// pixels: no SVG parsing and drawing, and no image decoder (looking one up
+// loads every image format plugin, the SVG one with the SVG library among
+// them, which cost the program's start-up more than the pictures themselves).
+//
+//   render-pictures SOURCE.svg TARGET.argb [SIDE]
+//
+// TARGET holds the header "KVPX", the width and the height (32-bit, little
+// endian), then the premultiplied ARGB32 pixels row after row, each pixel a
+// 32-bit little-endian number (QImage::Format_ARGB32_Premultiplied). The
+// resource compiler compresses it.
+//
+// Without SIDE the picture is drawn at its own size; with it, into a square of
+// SIDE pixels (the window icon's sizes). The SVGs stay the editable sources.
+//
+// The drawing is the one the windows made for themselves: an ARGB32
+// premultiplied image cleared to transparent, the whole picture scaled onto
+// it, with the dialog font as the application font (the pictures' texts take
+// the font properties they leave unset from it). The file is read back and
+// compared with the drawing pixel for pixel, so a picture the program shows is
+// exactly the drawing or the build fails.
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QSvgRenderer>
+#include <cstdio>
+#include <cstring>
+
+#include "ui/dialog_units.h"
+#include "ui/picture_file.h"
+
+// fontconfig keeps its parsed configuration for the life of the process: not
+// ours to free, and no reason for a sanitizer build to fail here.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+constexpr int kMaxSide = korvena::kMaxPictureSide;
+
+// A whole number of pixels, 1 to kMaxSide; 0 for anything else.
+int ParseSide(const char* text) {
+  int side = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    side = side * 10 + (*p - '0');
+    if (side > kMaxSide) return 0;
+  }
+  return side;
+}
+
+int Fail(const char* what, const QString& detail) {
+  std::fprintf(stderr, "render-pictures: %s: %s\n", what, detail.toLocal8Bit().constData());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: render-pictures SOURCE.svg TARGET.argb [SIDE]\n");
+    return 2;
+  }
+  const int side = argc == 4 ? ParseSide(argv[3]) : 0;
+  if (argc == 4 && side == 0) {
+    std::fprintf(stderr, "render-pictures: the side must be a whole number of pixels from 1 to %d: %s\n", kMaxSide,
+                 argv[3]);
+    return 2;
+  }
+  // No display is needed, nor wanted: the drawing must not depend on one.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setFont(korvena::DialogUnits::DialogFont());
+
+  const QString source = QString::fromLocal8Bit(argv[1]);
+  const QString target = QString::fromLocal8Bit(argv[2]);
+  QSvgRenderer renderer(source);
+  if (!renderer.isValid()) return Fail("not a picture", source);
+  const QSize size = side > 0 ? QSize(side, side) : renderer.defaultSize();
+  if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+    return Fail("the picture has no usable size", source);
+
+  QImage drawing(size, QImage::Format_ARGB32_Premultiplied);
+  drawing.fill(Qt::transparent);
+  {
+    QPainter painter(&drawing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  }
+
+  const QByteArray bytes = korvena::EncodePicture(drawing);
+  QFile file(target);
+  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(bytes) != bytes.size() || !file.flush()) {
+    file.remove();
+    return Fail("cannot write", target + QStringLiteral(" (") + file.errorString() + QStringLiteral(")"));
+  }
+  file.close();
+  QImage back;
+  if (file.open(QIODevice::ReadOnly)) back = korvena::DecodePicture(file.readAll());
+  file.close();
+  if (back != drawing) {
+    file.remove();
+    return Fail("the file does not give back the drawing pixel for pixel", target);
+  }
+  return 0;
+}
