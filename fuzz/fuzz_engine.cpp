@@ -20,7 +20,8 @@
 // empty texts; at most four message boxes per calculation, each one of the
 // known texts; the search asks only for entries inside the list and closes
 // every opening; the number texts come back with points for commas and
-// nothing else changed; without automatic selection the core stays.
+// nothing else changed; without automatic selection (or without a list to
+// search) the core stays, with it the core is one of the list's, taken whole.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -373,7 +374,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(SameCore(state, before));
     } else {
       FUZZ_CHECK(passes == 3 && opens == 2);
-      if (catalogue.entries.empty()) FUZZ_CHECK(SameCore(state, before));
+      if (catalogue.entries.empty()) {
+        FUZZ_CHECK(SameCore(state, before));
+      } else {
+        // The core the search stopped on, taken over whole.
+        bool found = false;
+        for (const CoreData& c : catalogue.entries) {
+          MainFormState taken = before;
+          taken.coreName = c.name;
+          taken.coreMaterial = c.material;
+          taken.core = {c.Ae, c.An, c.le, c.Ve, c.mu};
+          found = found || SameCore(state, taken);
+        }
+        FUZZ_CHECK(found);
+        FUZZ_CHECK(in.core.name == state.coreName && in.core.shape == state.coreShape);
+      }
     }
 
     // Only the number texts change, and only their commas.
