@@ -26,35 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Changed;
 using testing::Pattern;
+using testing::ReadFile;
 using testing::RecordingPrompt;
+using testing::ScratchFolder;
 using testing::Stored;
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = ::testing::TempDir() + "korvena-settings-faults-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    EXPECT_FALSE(path_.empty());
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.insert(e.path().filename().string());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A record whose file is far longer than the space the tests leave.
 MainFormState Big() {
@@ -100,7 +75,7 @@ TEST(SettingsSurvive, AnExitWhoseSaveCannotFinish) {
   const std::string old = EncodeSettings(Changed());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Folder dir;
+    ScratchFolder dir;
     const std::string path = dir.File("Korvena.ini");
     if (c.oldFile) {
       std::ofstream(path, std::ios::binary) << old;

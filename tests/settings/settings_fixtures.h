@@ -1,11 +1,22 @@
 // Small helpers shared by the settings tests: byte strings from hex, UTF-16LE
-// bodies, and the record's fields as tuples so that records compare in one go.
+// bodies, the record's fields as tuples so that records compare in one go, and
+// a scratch folder.
 #pragma once
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "engine/design.h"
 
@@ -80,6 +91,38 @@ inline MainFormState Changed() {
   s.coreMaterial = "N87";
   s.core = {125.0, 177.0, 92.2, 11.5, 1800.0};
   return s;
+}
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed with everything in it afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string templ = ::testing::TempDir() + "korvena-settings-XXXXXX";
+    if (!::mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    path_ = templ;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, ec);
+    fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& Path() const { return path_; }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace korvena::testing
