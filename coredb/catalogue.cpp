@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/design.h"
+#include "engine/file_replace.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -28,26 +29,6 @@ int Signed(char c) { return static_cast<signed char>(c); }
 
 // Byte i of the text, or the terminating zero past its end.
 char At(const std::string& text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -358,13 +339,6 @@ CoreCatalogue::RemoveResult CoreCatalogue::RemoveCoreRecord(std::string_view nam
 }
 
 bool CoreCatalogue::SaveCatalogue(UserPrompt& prompt) {
-  auto fail = [&](int fd, const std::string& tmp) {
-    if (fd >= 0) ::close(fd);
-    if (!tmp.empty()) ::unlink(tmp.c_str());
-    prompt.Message(CatalogueWriteFailedMessage());
-    return false;
-  };
-
   // A catalogue reached through a symbolic link is replaced where it lies,
   // and the link stays.
   std::string path = path_;
@@ -373,35 +347,15 @@ bool CoreCatalogue::SaveCatalogue(UserPrompt& prompt) {
     std::free(real);
   }
   struct stat target {};
-  bool exists = ::stat(path.c_str(), &target) == 0;
-  // A read-only catalogue stays as it is, as it would when opened for writing.
-  if (exists && (!S_ISREG(target.st_mode) || (target.st_mode & 0222) == 0)) return fail(-1, "");
-
-  // A fresh temporary name beside the catalogue, so the rename stays in one
-  // file system and replaces the file in one step.
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return fail(-1, "");
-  if (exists) (void)::fchmod(fd, target.st_mode & 07777);
-
-  bool written = writeHook_ ? writeHook_(fd, text_) : WriteAll(fd, text_);
-  if (!written || ::fsync(fd) != 0) return fail(fd, tmp);
-  int closed = ::close(fd);
-  if (closed != 0) return fail(-1, tmp);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(-1, tmp);
-
-  // Make the rename itself durable; the new file is complete either way.
-  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  const bool exists = ::stat(path.c_str(), &target) == 0;
+  // A read-only catalogue stays as it is, as it would when opened for
+  // writing; a replacement keeps the old file's permissions.
+  const bool writable = !exists || (S_ISREG(target.st_mode) && (target.st_mode & 0222) != 0);
+  if (writable && ReplaceFileContents(path, text_, exists ? std::optional<mode_t>(target.st_mode & 07777) : std::nullopt,
+                                      writeHook_))
+    return true;
+  prompt.Message(CatalogueWriteFailedMessage());
+  return false;
 }
 
 }  // namespace korvena

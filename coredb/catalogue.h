@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/file_replace.h"
 #include "engine/prompt.h"
 
 namespace korvena {
@@ -89,7 +90,7 @@ class CoreCatalogue {
   // Writes the bytes to the open temporary file; returns false on failure.
   // The default writes them all with write(2). Tests replace it to simulate a
   // full disk part-way through.
-  using WriteHook = std::function<bool(int fd, std::string_view bytes)>;
+  using WriteHook = WriteBytesFunction;
   void SetWriteHook(WriteHook hook) { writeHook_ = std::move(hook); }
 
  private:

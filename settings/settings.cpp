@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/file_replace.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -201,27 +202,6 @@ SettingsStatus DecodeFrom(Source& src, MainFormState& state) {
   return st;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -299,37 +279,16 @@ bool SaveSettings(const MainFormState& state, const std::string& path) {
 
   // A settings file the user may not write stays as it is, as it would if it
   // were rewritten in place; the replacement keeps its permissions.
-  mode_t mode = 0666;
-  bool keepMode = false;
+  std::optional<mode_t> keepMode;
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) {
     if (::access(path.c_str(), W_OK) != 0) return false;
-    mode = old.st_mode & 07777;
-    keepMode = true;
+    keepMode = old.st_mode & 07777;
   } else if (errno != ENOENT) {
     return false;
   }
 
-  const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlink(temp.c_str());  // a leftover of a crashed run with the same pid
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  if (ok && keepMode) ok = ::fchmod(fd, mode) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable; the new file is in place whatever this says.
-  int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return ReplaceFileContents(path, bytes, keepMode);
 }
 
 }  // namespace korvena
