@@ -38,14 +38,7 @@ void DesignCalculation::PrepareCalculation() {
   in.primaryWireDiameter = ParseNumberText(s.wireDiameterText[0]);
   for (int k = 0; k < kOutputs; ++k) in.outputWireDiameter[k] = ParseNumberText(s.wireDiameterText[k + 1]);
 
-  in.core.name = s.coreName;
-  in.core.shape = s.coreShape;
-  in.core.material = s.coreMaterial;
-  in.core.Ae = s.core.Ae;
-  in.core.An = s.core.An;
-  in.core.le = s.core.le;
-  in.core.Ve = s.core.Ve;
-  in.core.mu = s.core.mu;
+  in.core = CurrentCore(s);
 
   // Starting values, once per calculation: further passes of the automatic
   // selection keep what an unused output has here.

@@ -9,6 +9,11 @@
 
 namespace korvena {
 
+// Constants of a pass that the automatic selection's candidate test shares.
+constexpr double kTurnsConstant = 250;      // N = 250 U / (f B Ae), f in kHz, Ae in mm²
+constexpr double kTargetLoss = 300;         // mW/cm³ the working induction is chosen for
+constexpr double kWindowCopperShare = 0.3;  // of the window area
+
 // What the calculation needs of the window it runs in.
 class CalculationHost {
  public:
@@ -67,6 +72,9 @@ class DesignCalculation {
   void FollowPasses();
   // Makes `core` the window's current core and the calculation's.
   void TakeCore(const CoreData& core);
+  // Sets the working induction, the one that gives the target loss, and
+  // returns the primary turns it gives, rounded (no ring minimum).
+  double TurnsAtWorkingInduction();
 
   MainFormState& state_;
   CalculationHost& host_;

@@ -12,4 +12,23 @@ MainFormState::MainFormState()
       wireDiameterText{"0,63", "0,63", "0,63", "0,63", "0,63"},
       coreName("R 40.0/25.0/11.0 Россия"_cp) {}
 
+CoreData CurrentCore(const MainFormState& state) {
+  CoreData core;
+  core.name = state.coreName;
+  core.shape = state.coreShape;
+  core.material = state.coreMaterial;
+  core.Ae = state.core.Ae;
+  core.An = state.core.An;
+  core.le = state.core.le;
+  core.Ve = state.core.Ve;
+  core.mu = state.core.mu;
+  return core;
+}
+
+void SetCurrentCore(MainFormState& state, const CoreData& core) {
+  state.coreName = core.name;
+  state.coreMaterial = core.material;
+  state.core = {core.Ae, core.An, core.le, core.Ve, core.mu};
+}
+
 }  // namespace korvena

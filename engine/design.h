@@ -63,6 +63,13 @@ struct MainFormState {
   MainFormState();  // the built-in defaults
 };
 
+// The window's current core as the calculation takes it: name, material and
+// the five numbers, with the record's shape.
+CoreData CurrentCore(const MainFormState& state);
+// Makes `core` the window's current core: name, material and the five
+// numbers; the record's shape stays.
+void SetCurrentCore(MainFormState& state, const CoreData& core);
+
 struct DesignInput {
   int topology = 0;
   int supplyKind = 0;

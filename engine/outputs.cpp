@@ -8,8 +8,6 @@
 namespace korvena {
 namespace {
 
-std::string TwiceTurns(double n) { return FormatFixed(n, 0) + " + " + FormatFixed(n, 0); }
-
 std::string ListText(const std::string& header, const std::array<std::string, kOutputs>& lines) {
   std::string list = header;
   for (int k = 0; k < kOutputs; ++k) {
@@ -77,13 +75,13 @@ void DesignCalculation::CalculateOutputs() {
     bool known = true;
     switch (in.rectifierScheme[k]) {
       case UnipolarCenterTap:
-        r.outputTurnsText[k] = TwiceTurns(n);
+        r.outputTurnsText[k] = TurnsPairText(n);
         windingCurrent = 0.5 * current * std::sqrt(2 * duty + 1);
         r.outputFactor[k] = std::sqrt((2 * duty + 1) / (2 * duty));
         halves = 2;
         break;
       case BipolarCenterTap:
-        r.outputTurnsText[k] = TwiceTurns(n);
+        r.outputTurnsText[k] = TurnsPairText(n);
         windingCurrent = 0.5 * current * std::sqrt(2 * duty);
         halves = 2;
         break;

@@ -9,12 +9,16 @@ namespace korvena {
 namespace {
 
 constexpr double kMu0 = 1.256637061436e-06;  // H/m; with Ae in mm² and le in mm it gives mH
-constexpr double kTurnsConstant = 250;       // N = 250 U / (f B Ae), f in kHz, Ae in mm²
-constexpr double kTargetLoss = 300;          // mW/cm³ the working induction is chosen for
-constexpr double kWindowCopperShare = 0.3;
 constexpr double kRingMinimumTurns = 4;
 
 }  // namespace
+
+double DesignCalculation::TurnsAtWorkingInduction() {
+  DesignResult& r = result_;
+  r.specificLoss = kTargetLoss;
+  EvaluateCoreModel(InductionForLoss, input_, r);
+  return RoundPrimaryTurns(kTurnsConstant * r.primaryMax / (input_.frequencyKHz * r.induction * input_.core.Ae));
+}
 
 void DesignCalculation::RunCalculationPass() {
   const DesignInput& in = input_;
@@ -47,13 +51,10 @@ void DesignCalculation::RunCalculationPass() {
   r.dutyWork = r.dutyMax;
   r.dutyAtMin = r.dutyMax;
 
-  r.specificLoss = kTargetLoss;
-  EvaluateCoreModel(InductionForLoss, in, r);
-
-  double turns = RoundPrimaryTurns(kTurnsConstant * r.primaryMax / (in.frequencyKHz * r.induction * in.core.Ae));
+  double turns = TurnsAtWorkingInduction();
   if (in.coreShape == ShapeR && turns < kRingMinimumTurns) turns = kRingMinimumTurns;
   r.primaryTurns = turns;
-  if (in.topology == PushPull) r.primaryTurnsText = FormatFixed(turns, 0) + " + " + FormatFixed(turns, 0);
+  if (in.topology == PushPull) r.primaryTurnsText = TurnsPairText(turns);
   else r.primaryTurnsText = FormatFixed(turns, 0);
 
   r.primaryInductanceMH = kMu0 * in.core.mu * (turns * turns) * in.core.Ae / in.core.le;

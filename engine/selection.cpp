@@ -26,13 +26,7 @@ void DesignCalculation::FollowPasses() {
 }
 
 void DesignCalculation::TakeCore(const CoreData& core) {
-  state_.coreName = core.name;
-  state_.coreMaterial = core.material;
-  state_.core.Ae = core.Ae;
-  state_.core.An = core.An;
-  state_.core.le = core.le;
-  state_.core.Ve = core.Ve;
-  state_.core.mu = core.mu;
+  SetCurrentCore(state_, core);
   input_.core = core;
   input_.core.shape = input_.coreShape;
 }
@@ -53,13 +47,10 @@ bool DesignCalculation::AutoSelectCore() {
       host_.ShowRecord();  // the window follows the search
       host_.RepaintCorePicture();
 
-      r.specificLoss = 300.0;
-      EvaluateCoreModel(InductionForLoss, input_, r);
       // No ring minimum for the candidate.
-      const double turns =
-          RoundPrimaryTurns(250 * r.primaryMax / (input_.frequencyKHz * r.induction * input_.core.Ae));
+      const double turns = TurnsAtWorkingInduction();
       // Unlike the overall power, the core loss is not subtracted.
-      r.candidateCapacity = (r.primaryNom / turns) * input_.core.An * r.currentDensity * 0.3 *
+      r.candidateCapacity = (r.primaryNom / turns) * input_.core.An * r.currentDensity * kWindowCopperShare *
                             std::sqrt(2 * r.dutyWork) / r.overallPowerRatio;
       candidateTried_ = true;
       if (r.candidateCapacity > r.loadPower) break;

@@ -17,6 +17,8 @@ double RoundOutputTurns(double x) {
   return (whole < x) ? whole + 1 : whole;
 }
 
+std::string TurnsPairText(double n) { return FormatFixed(n, 0) + " + " + FormatFixed(n, 0); }
+
 int StrandCount(double requiredArea, double strandArea) {
   if (strandArea < requiredArea) {
     // A zero or tiny strand makes the quotient infinite or too big for an

@@ -18,6 +18,9 @@ double RoundPrimaryTurns(double n);
 // next one.
 double RoundOutputTurns(double x);
 
+// The turns of a winding of two halves as the window shows them: "N + N".
+std::string TurnsPairText(double n);
+
 // Strands of a wire whose one strand conducts `strandArea` for a winding that
 // needs `requiredArea`: the integer part of required / strand + 1 when one
 // strand is too small (so exactly twice gives 3), else 1. A quotient that is

@@ -381,9 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool found = false;
         for (const CoreData& c : catalogue.entries) {
           MainFormState taken = before;
-          taken.coreName = c.name;
-          taken.coreMaterial = c.material;
-          taken.core = {c.Ae, c.An, c.le, c.Ve, c.mu};
+          SetCurrentCore(taken, c);
           found = found || SameCore(state, taken);
         }
         FUZZ_CHECK(found);

@@ -147,9 +147,7 @@ void MainWindowModel::LookUpSavedCoreStep() {
   SavedCoreLookup found = LookUpSavedCore(coresDialog_, state_.coreShape, state_.coreName);
   // An empty list applies nothing: the window keeps its current core.
   if (!found.applied) return;
-  state_.coreName = found.core.name;
-  state_.coreMaterial = found.core.material;
-  state_.core = {found.core.Ae, found.core.An, found.core.le, found.core.Ve, found.core.mu};
+  SetCurrentCore(state_, found.core);
   ShowRecord();
   view_.RepaintCorePicture();
 }
@@ -199,11 +197,8 @@ void MainWindowModel::OnCoreSelection() {
   ShowRecord();
   coresDialog_.m_shape = state_.coreShape;
   if (view_.RunCoreDialog(coresDialog_)) {
-    CoreData core = coresDialog_.AppliedCore();
     state_.coreShape = coresDialog_.m_shape;
-    state_.coreName = core.name;
-    state_.core = {core.Ae, core.An, core.le, core.Ve, core.mu};
-    state_.coreMaterial = core.material;
+    SetCurrentCore(state_, coresDialog_.AppliedCore());
     ShowRecord();
     OnCalculate();
   }
