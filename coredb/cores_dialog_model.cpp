@@ -264,15 +264,28 @@ void CoresDlgModel::DisableDataInputs() {
   for (int f = FieldAe; f <= Fieldmu; ++f) controls_.fieldEnabled[static_cast<std::size_t>(f)] = false;
 }
 
-CorePicture CoresDlgModel::Picture() const {
-  const bool drawing = controls_.byDimensions;
-  switch (m_shape) {
-    case ShapeE: return drawing ? CorePicture::DrawingE : CorePicture::PhotoE;
-    case ShapeEI: return drawing ? CorePicture::DrawingEI : CorePicture::PhotoEI;
+CorePicture BrowsingPicture(int shape) {
+  switch (shape) {
+    case ShapeE: return CorePicture::PhotoE;
+    case ShapeEI: return CorePicture::PhotoEI;
     case ShapeER:
-    case ShapeETD: return drawing ? CorePicture::DrawingERETD : CorePicture::PhotoERETD;
-    case ShapeR: return drawing ? CorePicture::DrawingR : CorePicture::PhotoR;
-    case ShapeRM: return controls_.byData ? CorePicture::PhotoRMSecond : CorePicture::PhotoRM;
+    case ShapeETD: return CorePicture::PhotoERETD;
+    case ShapeR: return CorePicture::PhotoR;
+    case ShapeRM: return CorePicture::PhotoRM;
+    default: return CorePicture::None;
+  }
+}
+
+CorePicture CoresDlgModel::Picture() const {
+  // RM has no drawing; its second picture goes with adding by data.
+  if (m_shape == ShapeRM) return controls_.byData ? CorePicture::PhotoRMSecond : CorePicture::PhotoRM;
+  if (!controls_.byDimensions) return BrowsingPicture(m_shape);
+  switch (m_shape) {
+    case ShapeE: return CorePicture::DrawingE;
+    case ShapeEI: return CorePicture::DrawingEI;
+    case ShapeER:
+    case ShapeETD: return CorePicture::DrawingERETD;
+    case ShapeR: return CorePicture::DrawingR;
     default: return CorePicture::None;
   }
 }

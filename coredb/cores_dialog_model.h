@@ -49,9 +49,12 @@ enum class CorePicture {
   DrawingERETD,
   DrawingR,
 };
-// A stable name for resources: "photo-e", "drawing-er-etd", "photo-rm-2" ...;
-// empty for None.
+// The name of the picture's resource (resources/<name>.svg): "photo-e",
+// "drawing-er-etd", "photo-rm-2" ...; empty for None.
 const char* CorePictureName(CorePicture picture);
+// The picture of a shape while browsing, the one the main window shows too;
+// None outside the six shapes.
+CorePicture BrowsingPicture(int shape);
 
 class CoresDlgView {
  public:

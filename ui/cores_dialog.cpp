@@ -1,7 +1,5 @@
 #include "ui/cores_dialog.h"
 
-#include <map>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,24 +18,6 @@
 
 namespace korvena {
 namespace {
-
-// Every picture is 150 x 117 and copied pixel for pixel.
-const char* PictureName(CorePicture picture) {
-  switch (picture) {
-    case CorePicture::PhotoE: return "core-e";
-    case CorePicture::PhotoEI: return "core-ei";
-    case CorePicture::PhotoERETD: return "core-er";
-    case CorePicture::PhotoR: return "core-r";
-    case CorePicture::PhotoRM: return "core-rm";
-    case CorePicture::PhotoRMSecond: return "core-rm-data";
-    case CorePicture::DrawingE: return "drawing-e";
-    case CorePicture::DrawingEI: return "drawing-ei";
-    case CorePicture::DrawingERETD: return "drawing-er";
-    case CorePicture::DrawingR: return "drawing-r";
-    case CorePicture::None: break;
-  }
-  return nullptr;
-}
 
 // The shape radio buttons, in CoreShape order.
 struct ShapeButton {
@@ -371,26 +351,20 @@ void CCoresDlg::Detach() {
   model_.DestroyWindow();
 }
 
-QImage CCoresDlg::PictureImage(CorePicture picture) {
-  static std::map<CorePicture, QImage> cache;
-  auto it = cache.find(picture);
-  if (it != cache.end()) return it->second;
-  QImage image;
-  if (const char* name = PictureName(picture)) {
-    const QPixmap& pixmap = Picture(QString::fromLatin1(name));
-    if (!pixmap.isNull()) image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  }
-  cache.emplace(picture, image);
-  return image;
+const QPixmap& CCoresDlg::PicturePixmap(CorePicture picture) {
+  return Picture(QString::fromLatin1(CorePictureName(picture)));
 }
+
+QImage CCoresDlg::PictureImage(CorePicture picture) { return PicturePixmap(picture).toImage(); }
 
 void CCoresDlg::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  const QImage image = PictureImage(model_.Picture());
-  if (image.isNull() || !event->rect().intersects(m_pictureRect)) return;
+  // Every picture is 150 x 117 and copied pixel for pixel.
+  const QPixmap& picture = PicturePixmap(model_.Picture());
+  if (picture.isNull() || !event->rect().intersects(m_pictureRect)) return;
   QPainter painter(this);
   painter.setClipRect(m_pictureRect);
-  painter.drawImage(m_pictureRect.topLeft(), image);
+  painter.drawPixmap(m_pictureRect.topLeft(), picture);
 }
 
 }  // namespace korvena

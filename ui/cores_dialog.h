@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 
 #include "coredb/cores_dialog_model.h"
@@ -51,8 +52,9 @@ class CCoresDlg : public QDialog, public CoresDlgView {
   // flags. Called after every handler.
   void ShowControls();
 
-  // The 150 x 117 picture for a shape and mode, read once per process;
-  // null for CorePicture::None or a picture that cannot be loaded.
+  // The 150 x 117 picture for a shape and mode, read once per process; null
+  // for CorePicture::None or a picture that cannot be loaded.
+  static const QPixmap& PicturePixmap(CorePicture picture);
   static QImage PictureImage(CorePicture picture);
 
   void done(int result) override;

@@ -51,8 +51,6 @@ const PictureSpec kPictures[] = {
     {1057, "rectifier-2", 130, 255},       {1058, "rectifier-3", 240, 255},
 };
 
-// The core pictures by CoreShape: ER and ETD share one.
-const char* const kCorePictures[6] = {"core-e", "core-ei", "core-er", "core-er", "core-r", "core-rm"};
 
 struct RadioSpec {
   int id;
@@ -477,8 +475,8 @@ void CKorvenaDlg::RegisterToolTips() {
 }
 
 const QPixmap* CKorvenaDlg::CorePicture(int shape) const {
-  if (shape < 0 || shape >= static_cast<int>(std::size(kCorePictures))) return nullptr;
-  const QPixmap& p = Picture(QString::fromLatin1(kCorePictures[shape]));
+  // The core dialog's browsing picture: ER and ETD share one.
+  const QPixmap& p = Picture(QString::fromLatin1(CorePictureName(BrowsingPicture(shape))));
   return p.isNull() ? nullptr : &p;
 }
 
