@@ -46,15 +46,8 @@ using korvena::operator""_cp;
 
 constexpr std::size_t npos = std::string::npos;
 
-struct CountingPrompt : korvena::UserPrompt {
-  std::vector<std::string> messages;
-  void Message(const std::string& text) override { messages.push_back(text); }
-  bool Ask(const std::string&) override {
-    FUZZ_CHECK(false);  // the catalogue never asks
-    return false;
-  }
-  void Error(const std::string&) override { FUZZ_CHECK(false); }
-};
+// The catalogue never asks.
+using CountingPrompt = MessagesOnlyPrompt;
 
 std::string g_folder;
 std::string g_catalogue;

@@ -132,15 +132,8 @@ const Messages& Known() {
   return m;
 }
 
-struct MessageBoxes : korvena::UserPrompt {
-  std::vector<std::string> messages;
-  void Message(const std::string& text) override { messages.push_back(text); }
-  bool Ask(const std::string&) override {
-    FUZZ_CHECK(false);  // the calculation asks nothing
-    return false;
-  }
-  void Error(const std::string&) override { FUZZ_CHECK(false); }
-};
+// The calculation asks nothing.
+using MessageBoxes = MessagesOnlyPrompt;
 
 struct Catalogue : korvena::CoreSource {
   std::vector<CoreData> entries;

@@ -29,6 +29,7 @@
 #include "engine/text.h"
 #include "settings/settings.h"
 #include "ui/model/main_window_model.h"
+#include "ui/qt_text.h"
 
 namespace korvena {
 namespace {
@@ -226,7 +227,7 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
 void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 void WriteOut(const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout); }
 
-QJsonValue JsonText(const std::string& cp1251) { return QString::fromStdString(Utf8FromCp1251(cp1251)); }
+QJsonValue JsonText(const std::string& cp1251) { return Qs(cp1251); }
 
 // JSON has no NaN or infinity.
 QJsonValue JsonNumber(double value) { return std::isfinite(value) ? QJsonValue(value) : QJsonValue(); }
