@@ -63,6 +63,31 @@ struct MainFormState {
   MainFormState();  // the built-in defaults
 };
 
+// The record's radio group values in file and window order: shape, topology,
+// controller, supply, stabilisation, cooling, the four rectifier schemes.
+template <class Record, class Visit>
+void ForEachSelection(Record& s, Visit visit) {
+  visit(s.coreShape);
+  visit(s.topology);
+  visit(s.controllerKind);
+  visit(s.supplyKind);
+  visit(s.stabilization);
+  visit(s.forcedCooling);
+  for (auto& v : s.rectifierScheme) visit(v);
+}
+
+// The record's seventeen typed texts in file and window order: frequency,
+// supply min/nom/max, output voltages 1..4, output powers 1..4, wire
+// diameters (primary, 1..4).
+template <class Record, class Visit>
+void ForEachEditText(Record& s, Visit visit) {
+  visit(s.frequencyText);
+  for (auto& t : s.supplyText) visit(t);
+  for (auto& t : s.outputVoltageText) visit(t);
+  for (auto& t : s.outputPowerText) visit(t);
+  for (auto& t : s.wireDiameterText) visit(t);
+}
+
 // The window's current core as the calculation takes it: name, material and
 // the five numbers, with the record's shape.
 CoreData CurrentCore(const MainFormState& state);

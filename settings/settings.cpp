@@ -18,24 +18,15 @@ namespace {
 // The texts of the record in file order.
 template <class Record, class Visit>
 void ForEachText(Record& s, Visit visit) {
-  visit(s.frequencyText);
-  for (auto& t : s.supplyText) visit(t);
-  for (auto& t : s.outputVoltageText) visit(t);
-  for (auto& t : s.outputPowerText) visit(t);
-  for (auto& t : s.wireDiameterText) visit(t);
+  ForEachEditText(s, visit);
   visit(s.coreName);
 }
 
+// The whole numbers of the record in file order.
 template <class Record, class Visit>
 void ForEachInt(Record& s, Visit visit) {
   visit(s.autoCoreSelection);
-  visit(s.coreShape);
-  visit(s.topology);
-  visit(s.controllerKind);
-  visit(s.supplyKind);
-  visit(s.stabilization);
-  visit(s.forcedCooling);
-  for (auto& v : s.rectifierScheme) visit(v);
+  ForEachSelection(s, visit);
 }
 
 void AppendLittleEndian(std::string& out, std::uint64_t value, int bytes) {

@@ -35,30 +35,6 @@ int RadioShown(int value, int count) { return (value >= 0 && value < count) ? va
 
 bool CheckShown(int value) { return value == 1 || value == 2; }
 
-namespace {
-
-int* SelectionField(MainFormState& s, int group) {
-  switch (group) {
-    case GroupShape: return &s.coreShape;
-    case GroupTopology: return &s.topology;
-    case GroupController: return &s.controllerKind;
-    case GroupSupply: return &s.supplyKind;
-    case GroupStabilization: return &s.stabilization;
-    case GroupCooling: return &s.forcedCooling;
-    default: return &s.rectifierScheme[static_cast<std::size_t>(group - GroupRectifier1)];
-  }
-}
-
-std::string* EditField(MainFormState& s, int i) {
-  if (i == 0) return &s.frequencyText;
-  if (i < 4) return &s.supplyText[static_cast<std::size_t>(i - 1)];
-  if (i < 8) return &s.outputVoltageText[static_cast<std::size_t>(i - 4)];
-  if (i < 12) return &s.outputPowerText[static_cast<std::size_t>(i - 8)];
-  return &s.wireDiameterText[static_cast<std::size_t>(i - 12)];
-}
-
-}  // namespace
-
 // The calculation's way into this window.
 class MainWindowModel::Host : public CalculationHost {
  public:
@@ -102,17 +78,22 @@ MainWindowModel::MainWindowModel(UserPrompt& prompt, MainWindowView& view, std::
 MainWindowModel::~MainWindowModel() = default;
 
 void MainWindowModel::ReadWindow() {
-  for (int g = 0; g < kRadioGroupCount; ++g) *SelectionField(state_, g) = controls_.radio[static_cast<std::size_t>(g)];
+  std::size_t g = 0;
+  ForEachSelection(state_, [&](int& value) { value = controls_.radio[g++]; });
   state_.autoCoreSelection = controls_.autoCheck ? 1 : 0;
-  for (int i = 0; i < kEditCount; ++i) *EditField(state_, i) = controls_.edits[static_cast<std::size_t>(i)];
+  std::size_t i = 0;
+  ForEachEditText(state_, [&](std::string& text) { text = controls_.edits[i++]; });
 }
 
 void MainWindowModel::ShowRecord() {
-  for (int g = 0; g < kRadioGroupCount; ++g)
-    controls_.radio[static_cast<std::size_t>(g)] =
-        RadioShown(*SelectionField(state_, g), kRadioGroups[static_cast<std::size_t>(g)].count);
+  std::size_t g = 0;
+  ForEachSelection(state_, [&](int value) {
+    controls_.radio[g] = RadioShown(value, kRadioGroups[g].count);
+    ++g;
+  });
   controls_.autoCheck = CheckShown(state_.autoCoreSelection);
-  for (int i = 0; i < kEditCount; ++i) controls_.edits[static_cast<std::size_t>(i)] = *EditField(state_, i);
+  std::size_t i = 0;
+  ForEachEditText(state_, [&](const std::string& text) { controls_.edits[i++] = text; });
 
   const DesignResult& r = calculation_->result();
   auto& t = controls_.results;
