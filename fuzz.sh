@@ -11,7 +11,8 @@
 # kept under build/fuzz/artifacts/TARGET/. Copy it into fuzz/regressions/TARGET/
 # once fixed, so every later run replays it.
 #
-# A new target is a file fuzz/fuzz_NAME.cpp defining LLVMFuzzerTestOneInput,
+# A new target is a file fuzz/fuzz_NAME.cpp defining LLVMFuzzerTestOneInput and
+# a korvena_fuzz line in fuzz/CMakeLists.txt,
 # with seeds in fuzz/corpus/NAME/ and, if it helps, a dictionary fuzz/NAME.dict.
 set -u
 cd "$(dirname "$0")"
@@ -54,7 +55,7 @@ fi
 build=build/fuzz
 mkdir -p "$build"
 if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DKORVENA_FUZZ=ON -DKORVENA_TESTS=OFF -DKORVENA_BENCH=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -DKORVENA_FUZZ=ON -DKORVENA_WINDOW=OFF -DKORVENA_TESTS=OFF -DKORVENA_BENCH=OFF \
     >"$build/configure.log" 2>&1; then
   cat "$build/configure.log" >&2
   echo "fuzz: configure failed" >&2

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "coredb/editing.h"
-#include "engine/prompt.h"
+#include "base/prompt.h"
 #include "engine/text.h"
 
 extern char** environ;

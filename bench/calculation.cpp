@@ -8,7 +8,7 @@
 #include "coredb/catalogue.h"
 #include "engine/calculation.h"
 #include "engine/text.h"
-#include "ui/model/main_window_model.h"
+#include "app/main_window_model.h"
 
 namespace korvena::bench {
 namespace {

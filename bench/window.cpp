@@ -30,7 +30,7 @@
 #include <QTimer>
 
 #include "ui/app.h"
-#include "ui/dialog_units.h"
+#include "qtsupport/dialog_units.h"
 #include "ui/main_window.h"
 #endif
 

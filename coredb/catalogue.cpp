@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "engine/design.h"
-#include "engine/file_replace.h"
+#include "base/file_replace.h"
 #include "engine/text.h"
 
 namespace korvena {

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/file_replace.h"
-#include "engine/prompt.h"
+#include "base/file_replace.h"
+#include "base/prompt.h"
 
 namespace korvena {
 

@@ -4,7 +4,7 @@
 #include "engine/core_model.h"
 #include "engine/core_source.h"
 #include "engine/design.h"
-#include "engine/prompt.h"
+#include "base/prompt.h"
 #include "engine/winding.h"
 
 namespace korvena {

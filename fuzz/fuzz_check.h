@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prompt.h"
+#include "base/prompt.h"
 
 #define FUZZ_CHECK(cond)                                                              \
   do {                                                                                \

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/file_replace.h"
+#include "base/file_replace.h"
 #include "engine/text.h"
 
 namespace korvena {

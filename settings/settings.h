@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/design.h"
-#include "engine/prompt.h"
+#include "base/prompt.h"
 
 namespace korvena {
 

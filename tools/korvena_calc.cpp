@@ -28,8 +28,8 @@
 #include "coredb/catalogue.h"
 #include "engine/text.h"
 #include "settings/settings.h"
-#include "ui/model/main_window_model.h"
-#include "ui/qt_text.h"
+#include "app/main_window_model.h"
+#include "qtsupport/qt_text.h"
 
 namespace korvena {
 namespace {

@@ -30,8 +30,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/dialog_units.h"
-#include "ui/picture_file.h"
+#include "qtsupport/dialog_units.h"
+#include "qtsupport/picture_file.h"
 
 // fontconfig keeps its parsed configuration for the life of the process: not
 // ours to free, and no reason for a sanitizer build to fail here.

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "ui/app.h"
-#include "ui/dialog_units.h"
+#include "qtsupport/dialog_units.h"
 
 namespace korvena {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <utility>
 
-#include "ui/dialog_units.h"
+#include "qtsupport/dialog_units.h"
 #include "ui/main_window.h"
-#include "ui/picture_file.h"
+#include "qtsupport/picture_file.h"
 #include "ui/resources_init.h"
 
 namespace korvena {

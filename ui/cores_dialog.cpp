@@ -12,8 +12,8 @@
 #include <QSignalBlocker>
 
 #include "ui/app.h"
-#include "ui/dialog_units.h"
-#include "ui/qt_text.h"
+#include "qtsupport/dialog_units.h"
+#include "qtsupport/qt_text.h"
 #include "ui/tooltips.h"
 
 namespace korvena {

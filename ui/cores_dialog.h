@@ -13,7 +13,7 @@
 #include <QPixmap>
 #include <QRect>
 
-#include "coredb/cores_dialog_model.h"
+#include "app/cores_dialog_model.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -15,9 +15,9 @@
 #include "ui/about_dialog.h"
 #include "ui/app.h"
 #include "ui/cores_dialog.h"
-#include "ui/dialog_units.h"
+#include "qtsupport/dialog_units.h"
 #include "ui/qt_prompt.h"
-#include "ui/qt_text.h"
+#include "qtsupport/qt_text.h"
 #include "ui/tooltips.h"
 
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "settings/settings.h"
-#include "ui/model/main_window_model.h"
+#include "app/main_window_model.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/qt_text.h"
+#include "qtsupport/qt_text.h"
 
 namespace korvena {
 namespace {

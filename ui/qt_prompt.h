@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "engine/prompt.h"
+#include "base/prompt.h"
 
 namespace korvena {
 

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "ui/dialog_units.h"
+#include "qtsupport/dialog_units.h"
 
 namespace korvena {
 

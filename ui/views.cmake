@@ -1,18 +1,22 @@
-# The Qt 6 views over the windowless models, and the program `korvena`.
-set(CMAKE_AUTOMOC ON)
-
-file(GLOB KORVENA_VIEW_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-list(FILTER KORVENA_VIEW_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-# The pictures: every resources/*.svg drawn into plain pixels at build time by
+# The pictures compiled into the views, the library of the views and the
+# program `korvena` with its desktop integration.
+# The pictures: every SVG listed below drawn into plain pixels at build time by
 # render-pictures (tools/render-pictures.cmake), the icon at each of its window
 # sizes, and compiled in as ":/<name>.argb" (":/korvena-<side>.argb"). The
 # program copies only the pictures it shows and needs neither SVG code nor an
 # image decoder; the SVGs stay the sources.
 set(KORVENA_PICTURE_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures)
 set(KORVENA_ICON_SIDES 16 24 32 48 64)
-file(GLOB KORVENA_SVG_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.svg)
+set(KORVENA_SVG_PICTURES "")
+foreach(name
+    drawing-e drawing-ei drawing-er-etd drawing-r korvena
+    photo-e photo-ei photo-er-etd photo-r photo-rm photo-rm-2
+    rectifier-1 rectifier-2 rectifier-3
+    scheme-full-bridge scheme-half-bridge scheme-push-pull)
+  list(APPEND KORVENA_SVG_PICTURES ${PROJECT_SOURCE_DIR}/resources/${name}.svg)
+endforeach()
 set(KORVENA_PICTURE_QRC "")
-if(KORVENA_SVG_PICTURES AND TARGET Qt6::Svg)
+if(TARGET render-pictures)
   set(qrc_files "")
   foreach(svg IN LISTS KORVENA_SVG_PICTURES)
     get_filename_component(name ${svg} NAME_WE)
@@ -46,29 +50,23 @@ endif()
 
 add_library(korvena_ui STATIC ${KORVENA_VIEW_SOURCES})
 target_include_directories(korvena_ui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(korvena_ui PUBLIC korvena_models Qt6::Widgets)
+target_link_libraries(korvena_ui PUBLIC korvena_app korvena_qtsupport Qt6::Widgets)
 if(KORVENA_PICTURE_QRC)
   target_compile_definitions(korvena_ui PRIVATE KORVENA_HAVE_RESOURCES)
 endif()
 
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-  add_executable(korvena ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-  target_link_libraries(korvena PRIVATE korvena_ui)
-  install(TARGETS korvena RUNTIME DESTINATION bin)
-endif()
+add_executable(korvena ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+target_link_libraries(korvena PRIVATE korvena_ui)
+install(TARGETS korvena RUNTIME DESTINATION bin)
 
 # Desktop integration: the menu entry, its icon and the shipped catalogue.
 # The program itself opens "Korvena.ini" and "BaseCores.txt" in its current
 # folder; the installed catalogue is the copy a new working folder starts from.
-if(TARGET korvena)
-  # The menu starts the program through a launcher that enters the working folder.
-  set(KORVENA_BIN_DIR ${CMAKE_INSTALL_PREFIX}/bin)
-  set(KORVENA_SHARE_DIR ${CMAKE_INSTALL_PREFIX}/share/korvena)
-  configure_file(${PROJECT_SOURCE_DIR}/resources/korvena-start.in ${CMAKE_CURRENT_BINARY_DIR}/korvena-start @ONLY)
-  install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/korvena-start DESTINATION bin)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.desktop DESTINATION share/applications)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.svg DESTINATION share/icons/hicolor/scalable/apps)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/data/BaseCores.txt)
-    install(FILES ${PROJECT_SOURCE_DIR}/data/BaseCores.txt DESTINATION share/korvena)
-  endif()
-endif()
+# The menu starts the program through a launcher that enters the working folder.
+set(KORVENA_BIN_DIR ${CMAKE_INSTALL_PREFIX}/bin)
+set(KORVENA_SHARE_DIR ${CMAKE_INSTALL_PREFIX}/share/korvena)
+configure_file(${PROJECT_SOURCE_DIR}/resources/korvena-start.in ${CMAKE_CURRENT_BINARY_DIR}/korvena-start @ONLY)
+install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/korvena-start DESTINATION bin)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/korvena.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/data/BaseCores.txt DESTINATION share/korvena)

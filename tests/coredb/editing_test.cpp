@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "coredb_test_support.h"
+#include "coredb/coredb_test_support.h"
 #include "engine/design.h"
 #include "engine/text.h"
 #include "support/recording_prompt.h"

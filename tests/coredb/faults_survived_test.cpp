@@ -17,7 +17,7 @@
 
 #include "coredb/catalogue.h"
 #include "coredb/editing.h"
-#include "coredb_test_support.h"
+#include "coredb/coredb_test_support.h"
 #include "engine/design.h"
 #include "support/recording_prompt.h"
 

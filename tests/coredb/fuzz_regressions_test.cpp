@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "coredb/catalogue.h"
-#include "coredb_test_support.h"
+#include "coredb/coredb_test_support.h"
 #include "support/recording_prompt.h"
 
 namespace korvena {

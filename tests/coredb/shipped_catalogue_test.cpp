@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "coredb/catalogue.h"
-#include "coredb/cores_dialog_model.h"
-#include "coredb/cores_dialog_source.h"
+#include "app/cores_dialog_model.h"
+#include "app/cores_dialog_source.h"
 #include "coredb/editing.h"
-#include "coredb_test_support.h"
+#include "coredb/coredb_test_support.h"
 #include "engine/calculation.h"
 #include "engine/design.h"
 #include "engine/text.h"

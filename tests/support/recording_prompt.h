@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prompt.h"
+#include "base/prompt.h"
 
 namespace korvena::testing {
 

@@ -35,8 +35,8 @@
 #include "engine/design.h"
 #include "engine/text.h"
 #include "support/recording_prompt.h"
-#include "ui/dialog_units.h"
-#include "ui/qt_text.h"
+#include "qtsupport/dialog_units.h"
+#include "qtsupport/qt_text.h"
 #include "ui/tooltips.h"
 
 // Readable failures for Qt's texts.

@@ -21,7 +21,7 @@
 #include "support/recording_prompt.h"
 #include "ui/app.h"
 #include "ui/main_window.h"
-#include "ui/qt_text.h"
+#include "qtsupport/qt_text.h"
 
 namespace korvena::testing {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
-#include "ui/dialog_units.h"
+#include "qtsupport/dialog_units.h"
 #include "ui/tooltips.h"
 
 namespace korvena::testing {

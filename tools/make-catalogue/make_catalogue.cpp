@@ -2,15 +2,15 @@
 //
 //   make-catalogue data/cores.csv data/BaseCores.txt
 //
-// The output is written beside its final place and renamed over it, so a
-// failed run never leaves a half-written catalogue.
-#include <cstdio>
+// The output replaces the old file the way the program replaces its catalogue
+// (temporary file, fsync, rename), so a failed run never leaves a half-written one.
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/file_replace.h"
 #include "tools/make-catalogue/catalogue_builder.h"
 
 namespace {
@@ -20,26 +20,6 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -65,7 +45,7 @@ int main(int argc, char** argv) {
     std::cerr << "make-catalogue: " << csvPath << ": " << error << "\n";
     return 1;
   }
-  if (!WriteFileReplacing(outPath, catalogue)) {
+  if (!korvena::ReplaceFileContents(outPath, catalogue, std::nullopt)) {
     std::cerr << "make-catalogue: cannot write " << outPath << "\n";
     return 1;
   }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "coredb/cores_dialog_model.h"
+#include "app/cores_dialog_model.h"
 #include "engine/core_source.h"
 #include "engine/design.h"
 

@@ -1,4 +1,4 @@
-#include "ui/model/main_window_model.h"
+#include "app/main_window_model.h"
 
 #include "engine/text.h"
 

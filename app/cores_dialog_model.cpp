@@ -1,4 +1,4 @@
-#include "coredb/cores_dialog_model.h"
+#include "app/cores_dialog_model.h"
 
 #include "coredb/editing.h"
 #include "engine/text.h"

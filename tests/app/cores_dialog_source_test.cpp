@@ -1,11 +1,11 @@
-#include "coredb/cores_dialog_source.h"
+#include "app/cores_dialog_source.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "coredb_test_support.h"
+#include "coredb/coredb_test_support.h"
 #include "engine/design.h"
 #include "engine/text.h"
 #include "support/recording_prompt.h"

@@ -1,4 +1,4 @@
-#include "ui/picture_file.h"
+#include "qtsupport/picture_file.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "engine/text.h"
+#include "base/cp1251.h"
 
 namespace korvena {
 

@@ -1,4 +1,4 @@
-#include "coredb/cores_dialog_source.h"
+#include "app/cores_dialog_source.h"
 
 namespace korvena {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "coredb/cores_dialog_model.h"
-#include "coredb/cores_dialog_source.h"
+#include "app/cores_dialog_model.h"
+#include "app/cores_dialog_source.h"
 #include "engine/calculation.h"
 #include "engine/design.h"
-#include "engine/prompt.h"
+#include "base/prompt.h"
 #include "settings/settings.h"
 
 namespace korvena {

@@ -1,4 +1,4 @@
-#include "coredb/cores_dialog_model.h"
+#include "app/cores_dialog_model.h"
 
 #include <array>
 #include <string>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "coredb/editing.h"
-#include "coredb_test_support.h"
+#include "coredb/coredb_test_support.h"
 #include "engine/design.h"
 #include "engine/text.h"
 #include "support/recording_prompt.h"

@@ -21,7 +21,7 @@
 
 #include "coredb/catalogue.h"
 #include "engine/design.h"
-#include "engine/prompt.h"
+#include "base/prompt.h"
 
 namespace korvena {
 
