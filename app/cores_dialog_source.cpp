@@ -8,13 +8,12 @@ bool CoresDlgCoreSource::Open(int shape) {
   return dialog_.m_catalogueLoaded;
 }
 
-int CoresDlgCoreSource::Count() { return static_cast<int>(dialog_.controls().coreList.size()); }
+const std::vector<CoreData>& CoresDlgCoreSource::Entries() { return dialog_.catalogue().Index(dialog_.m_shape).cores; }
 
-CoreData CoresDlgCoreSource::Entry(int i) {
+void CoresDlgCoreSource::Take(int i) {
   dialog_.SetCoreSelection(i);
   dialog_.OnCoreSelChange();
   dialog_.OnApply();
-  return dialog_.AppliedCore();
 }
 
 void CoresDlgCoreSource::Close() { dialog_.DestroyWindow(); }

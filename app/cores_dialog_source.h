@@ -4,23 +4,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/cores_dialog_model.h"
-#include "engine/core_source.h"
+#include "app/design_calculation.h"
 #include "engine/design.h"
 
 namespace korvena {
 
 // The automatic selection's view of the catalogue, over the main window's one
 // dialog object: each Open creates the hidden window anew (loading the file),
-// each Entry selects, parses and applies one entry, so the dialog remembers
-// the entry applied last.
+// the entries come from the catalogue's index in the dialog's list order, and
+// Take selects and applies the entry taken, so the dialog remembers it.
 class CoresDlgCoreSource : public CoreSource {
  public:
   explicit CoresDlgCoreSource(CoresDlgModel& dialog) : dialog_(dialog) {}
   bool Open(int shape) override;
-  int Count() override;
-  CoreData Entry(int i) override;
+  const std::vector<CoreData>& Entries() override;
+  void Take(int i) override;
   void Close() override;
 
  private:

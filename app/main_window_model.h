@@ -10,7 +10,7 @@
 
 #include "app/cores_dialog_model.h"
 #include "app/cores_dialog_source.h"
-#include "engine/calculation.h"
+#include "app/design_calculation.h"
 #include "engine/design.h"
 #include "base/prompt.h"
 #include "settings/settings.h"

@@ -6,7 +6,7 @@
 
 #include "bench_support.h"
 #include "coredb/catalogue.h"
-#include "engine/calculation.h"
+#include "app/design_calculation.h"
 #include "engine/text.h"
 #include "app/main_window_model.h"
 

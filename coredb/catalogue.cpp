@@ -12,6 +12,7 @@
 
 #include "engine/design.h"
 #include "base/file_replace.h"
+#include "base/messages.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -32,24 +33,10 @@ char At(const std::string& text, std::size_t i) { return i < text.size() ? text[
 
 }  // namespace
 
-std::string MissingCatalogueMessage() {
-  return "В папке с программой отсутствует файл базы данных сердечников!"_cp;
-}
-
-std::string OversizedCatalogueMessage() {
-  return "Файл базы данных сердечников больше 16 Мбайт и не может быть прочитан! "
-         "Такой размер говорит о том, что файл поврежден или это не файл базы."_cp;
-}
-
-std::string CatalogueWriteFailedMessage() {
-  return "Не удалось записать файл базы данных сердечников! Файл остался прежним, "
-         "последнее изменение в нем не сохранено."_cp;
-}
-
-std::string NotARecordMessage() {
-  return "В базе нет отдельной записи с названием этого сердечника: оно входит в "
-         "запись другого сердечника. Ничего не удалено."_cp;
-}
+std::string MissingCatalogueMessage() { return MessageText(Msg::MissingCatalogue); }
+std::string OversizedCatalogueMessage() { return MessageText(Msg::OversizedCatalogue); }
+std::string CatalogueWriteFailedMessage() { return MessageText(Msg::CatalogueWriteFailed); }
+std::string NotARecordMessage() { return MessageText(Msg::NotARecord); }
 
 unsigned char FoldCoreNameByte(unsigned char b) {
   if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 0x20);
@@ -67,14 +54,15 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-void SortCoreNames(std::vector<std::string>& entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-          return FoldCoreNameByte(static_cast<unsigned char>(x)) <
-                 FoldCoreNameByte(static_cast<unsigned char>(y));
-        });
+bool CoreNameLess(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return FoldCoreNameByte(static_cast<unsigned char>(x)) < FoldCoreNameByte(static_cast<unsigned char>(y));
   });
+}
+
+void SortCoreNames(std::vector<std::string>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const std::string& a, const std::string& b) { return CoreNameLess(a, b); });
 }
 
 CoreCatalogue::CoreCatalogue(std::string path) : path_(std::move(path)) {}
@@ -91,7 +79,7 @@ CoreCatalogue::CoreCatalogue(CoreCatalogue&& other)
       writeHook_(std::move(other.writeHook_)) {
   IndexNameLines();
   other.text_.clear();
-  other.nameLines_.clear();
+  other.IndexNameLines();
 }
 
 CoreCatalogue& CoreCatalogue::operator=(const CoreCatalogue& other) {
@@ -113,7 +101,7 @@ CoreCatalogue& CoreCatalogue::operator=(CoreCatalogue&& other) {
     writeHook_ = std::move(other.writeHook_);
     IndexNameLines();
     other.text_.clear();
-    other.nameLines_.clear();
+    other.IndexNameLines();
   }
   return *this;
 }
@@ -178,6 +166,7 @@ bool CoreCatalogue::LoadCatalogue(UserPrompt& prompt) {
 }
 
 void CoreCatalogue::IndexNameLines() {
+  for (auto& index : shapeIndex_) index.reset();
   nameLines_.clear();
   std::string_view text(text_);
   std::size_t close = 0;  // the first "]" after the current "["
@@ -204,7 +193,43 @@ std::size_t CoreCatalogue::FindNameLine(std::string_view name) const {
   return npos;
 }
 
-std::vector<std::string> CoreCatalogue::ListCoreNames(int shape) const {
+std::vector<std::string> CoreCatalogue::ListCoreNames(int shape) const { return Index(shape).names; }
+
+const CoreIndex& CoreCatalogue::Index(int shape) const {
+  static const CoreIndex kNone;
+  if (shape < 0 || static_cast<std::size_t>(shape) >= shapeIndex_.size()) return kNone;
+  std::optional<CoreIndex>& slot = shapeIndex_[static_cast<std::size_t>(shape)];
+  if (slot) return *slot;
+  CoreIndex index;
+  index.names = ScanCoreNames(shape);
+  std::vector<std::size_t> order(index.names.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return CoreNameLess(index.names[a], index.names[b]); });
+  index.cores.reserve(order.size());
+  index.texts.reserve(order.size());
+  for (std::size_t i : order) {
+    CoreRecordTexts texts = ReadCoreRecord(index.names[i]);
+    CoreData core;
+    core.name = index.names[i];
+    core.shape = shape;
+    core.material = texts.material;
+    // The numbers as the dialog reads its fields when a core is applied.
+    std::string value;
+    double* numbers[] = {&core.Ae, &core.An, &core.le, &core.Ve, &core.mu};
+    const std::string* values[] = {&texts.Ae, &texts.An, &texts.le, &texts.Ve, &texts.mu};
+    for (std::size_t k = 0; k < 5; ++k) {
+      value = *values[k];
+      *numbers[k] = ParseNumberText(value);
+    }
+    index.cores.push_back(std::move(core));
+    index.texts.push_back(std::move(texts));
+  }
+  slot = std::move(index);
+  return *slot;
+}
+
+std::vector<std::string> CoreCatalogue::ScanCoreNames(int shape) const {
   std::vector<std::string> out;
   const std::string& t = text_;
   std::size_t pos = 0;

@@ -1,13 +1,17 @@
 // The core catalogue "BaseCores.txt": one text held whole in memory, queried
-// by byte searches over that text, rewritten whole by every change.
+// by byte searches over that text, rewritten whole by every change. Each
+// shape's list is parsed once per text into an index of records, from which
+// the lists, the dialog and the automatic selection read.
 //
 // The lists of a shape family, the values a name leads to and the material a
 // core is taken to be made of all follow from the searches below; they are the
 // catalogue's only schema. Texts are Windows-1251 byte strings.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +19,7 @@
 
 #include "base/file_replace.h"
 #include "base/prompt.h"
+#include "engine/design.h"
 
 namespace korvena {
 
@@ -23,6 +28,18 @@ namespace korvena {
 struct CoreRecordTexts {
   std::string Ae, An, le, Ve, mu;
   std::string material;
+};
+
+// One shape's list as the index holds it.
+struct CoreIndex {
+  // The entries in scan order, as ListCoreNames gives them.
+  std::vector<std::string> names;
+  // The same entries in the dialog's sorted list order, each as the dialog
+  // applies it: name, shape, derived material and the five numbers read from
+  // the value texts.
+  std::vector<CoreData> cores;
+  // The value texts of `cores`, entry for entry, as the file holds them.
+  std::vector<CoreRecordTexts> texts;
 };
 
 // Files above this size are refused: the catalogue is a hand-sized text and a
@@ -48,6 +65,10 @@ class CoreCatalogue {
   // Entries of one shape family (a CoreShape), in scan order; empty for a
   // value outside the six shapes.
   std::vector<std::string> ListCoreNames(int shape) const;
+
+  // The shape's index, built on first use after the text changed; empty for
+  // a value outside the six shapes.
+  const CoreIndex& Index(int shape) const;
 
   // Value text for "Ae", "An", "le", "Ve" or "mu" of the record that `name`
   // leads to. Never fails; the text need not be a number.
@@ -95,6 +116,7 @@ class CoreCatalogue {
 
  private:
   void IndexNameLines();
+  std::vector<std::string> ScanCoreNames(int shape) const;
   // Offset of the "[" of the first "[" name "]" in the text, or npos.
   std::size_t FindNameLine(std::string_view name) const;
 
@@ -105,12 +127,16 @@ class CoreCatalogue {
   // Keys view into text_. Very long names are not indexed (see FindNameLine).
   std::unordered_map<std::string_view, std::size_t> nameLines_;
   WriteHook writeHook_;
+  // Per shape; emptied whenever the text changes.
+  mutable std::array<std::optional<CoreIndex>, 6> shapeIndex_;
 };
 
 // The order of the dialog's sorted core list: stable, by the Windows-1251
 // bytes as unsigned numbers after folding case (Latin A-Z to a-z, Cyrillic
 // 0xC0-0xDF to 0xE0-0xFF, 0xA8 to 0xB8).
 void SortCoreNames(std::vector<std::string>& entries);
+// The order SortCoreNames sorts by.
+bool CoreNameLess(std::string_view a, std::string_view b);
 
 // Case folding of the sorted list and of its prefix searches.
 unsigned char FoldCoreNameByte(unsigned char b);

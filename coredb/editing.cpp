@@ -1,23 +1,16 @@
 #include "coredb/editing.h"
 
+#include "base/messages.h"
 #include "coredb/geometry.h"
 #include "engine/text.h"
 
 namespace korvena {
 
-std::string AddMaterialQuestion() {
-  return " А не забыли ли Вы перед добавлением выбрать материал?\nЕсли забыли, нажмите \"Отмена\""_cp;
-}
-std::string MissingMuMessage() {
-  return " Вы забыли перед добавлением ввести магнитную проницаемость"_cp;
-}
-std::string MissingNameMessage() {
-  return " Вы забыли перед добавлением ввести название сердечника"_cp;
-}
-std::string MissingDimensionsMessage() {
-  return " Вы забыли перед добавлением ввести все размеры"_cp;
-}
-std::string DeleteCoreQuestion() { return "Вы уверены в удалении этого сердечника из базы?"_cp; }
+std::string AddMaterialQuestion() { return MessageText(Msg::AddMaterialQuestion); }
+std::string MissingMuMessage() { return MessageText(Msg::MissingMu); }
+std::string MissingNameMessage() { return MessageText(Msg::MissingName); }
+std::string MissingDimensionsMessage() { return MessageText(Msg::MissingDimensions); }
+std::string DeleteCoreQuestion() { return MessageText(Msg::DeleteCoreQuestion); }
 
 std::string MaterialSuffix(std::string_view material) {
   if (material.find("N27") != std::string_view::npos) return " N27";

@@ -6,64 +6,37 @@
 
 namespace korvena {
 
-DesignCalculation::DesignCalculation(MainFormState& state, CalculationHost& host)
-    : state_(state), host_(host) {}
-
-void DesignCalculation::OnCalculate() {
-  host_.ReadWindow();
-  PrepareCalculation();
-  RunCalculationPass();
-  FollowPasses();
+CarriedState CarriedFrom(const DesignResult& r) {
+  CarriedState c;
+  c.induction = r.induction;
+  c.specificLoss = r.specificLoss;
+  c.coreLoss = r.coreLoss;
+  c.coreLossText = r.coreLossText;
+  c.temperatureClass = r.temperatureClass;
+  c.primaryMin = r.primaryMin;
+  c.primaryNom = r.primaryNom;
+  c.primaryMax = r.primaryMax;
+  c.dutyMax = r.dutyMax;
+  c.primaryRmsCurrent = r.primaryRmsCurrent;
+  c.supplyCurrent = r.supplyCurrent;
+  c.candidateCapacity = r.candidateCapacity;
+  return c;
 }
 
-void DesignCalculation::PrepareCalculation() {
-  MainFormState& s = state_;
-  DesignInput& in = input_;
-  in.topology = s.topology;
-  in.supplyKind = s.supplyKind;
-  in.controllerKind = s.controllerKind;
-  in.stabilization = s.stabilization;
-  in.forcedCooling = s.forcedCooling;
-  in.autoCoreSelection = s.autoCoreSelection;
-  in.coreShape = s.coreShape;
-  in.rectifierScheme = s.rectifierScheme;
-
-  // The seventeen texts, in this order; the fields keep the point form.
-  in.frequencyKHz = ParseNumberText(s.frequencyText);
-  in.supplyMin = ParseNumberText(s.supplyText[0]);
-  in.supplyNom = ParseNumberText(s.supplyText[1]);
-  in.supplyMax = ParseNumberText(s.supplyText[2]);
-  for (int k = 0; k < kOutputs; ++k) in.outputVoltage[k] = ParseNumberText(s.outputVoltageText[k]);
-  for (int k = 0; k < kOutputs; ++k) in.outputPower[k] = ParseNumberText(s.outputPowerText[k]);
-  in.primaryWireDiameter = ParseNumberText(s.wireDiameterText[0]);
-  for (int k = 0; k < kOutputs; ++k) in.outputWireDiameter[k] = ParseNumberText(s.wireDiameterText[k + 1]);
-
-  in.core = CurrentCore(s);
-
-  // Starting values, once per calculation: further passes of the automatic
-  // selection keep what an unused output has here.
-  DesignResult& r = result_;
-  for (int k = 0; k < kOutputs; ++k) {
-    r.outputCurrent[k] = 0.0;
-    r.outputTurns[k] = 0.0;
-    r.outputVoltageNom[k] = 0.0;
-    r.outputRequiredArea[k] = 0.0;
-    r.outputCopperArea[k] = 0.0;
-    r.outputFactor[k] = 1.0;
-    r.outputStrands[k] = 1;
-    r.outputTurnsText[k].clear();
-    r.outputWireText[k].clear();
-    r.outputVoltageMinText[k].clear();
-    r.outputVoltageNomText[k].clear();
-    r.outputVoltageMaxText[k].clear();
-    r.amplitudeMinText[k].clear();
-    r.amplitudeNomText[k].clear();
-    r.amplitudeMaxText[k].clear();
-    r.chokeText[k].clear();
-  }
-  r.primaryFactor = 1.0;
-  r.selectionPass = 1;
-  candidateTried_ = false;
+DesignResult PrepareDesign(const DesignInput& in, const CarriedState& carried) {
+  DesignResult r;
+  r.induction = carried.induction;
+  r.specificLoss = carried.specificLoss;
+  r.coreLoss = carried.coreLoss;
+  r.coreLossText = carried.coreLossText;
+  r.temperatureClass = carried.temperatureClass;
+  r.primaryMin = carried.primaryMin;
+  r.primaryNom = carried.primaryNom;
+  r.primaryMax = carried.primaryMax;
+  r.dutyMax = carried.dutyMax;
+  r.primaryRmsCurrent = carried.primaryRmsCurrent;
+  r.supplyCurrent = carried.supplyCurrent;
+  r.candidateCapacity = carried.candidateCapacity;
 
   if (in.supplyKind == MainsSupply) {
     r.busMin = in.supplyMin * MAINS_TO_DC_FACTOR;
@@ -79,6 +52,13 @@ void DesignCalculation::PrepareCalculation() {
   r.skinDepth = 2.0871 / std::sqrt(in.frequencyKHz);
   r.skinDiameter = 2 * r.skinDepth;
   r.primaryWireArea = (in.primaryWireDiameter * in.primaryWireDiameter) * kWirePi * 0.25;
+  return r;
+}
+
+DesignResult CalculateDesign(const DesignInput& input, const CarriedState& carried) {
+  DesignResult r = PrepareDesign(input, carried);
+  RunDesignPass(input, r);
+  return r;
 }
 
 }  // namespace korvena

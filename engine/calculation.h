@@ -1,10 +1,18 @@
-// The whole transformer calculation, as "Рассчитать!" runs it.
+// The whole transformer calculation as plain functions: the inputs (parsed
+// numbers and selections), one core and what the previous calculation left go
+// in; numbers, the texts and tooltip lists made from them, and warnings as
+// codes come out. Nothing here reads a window or a catalogue, or calls back:
+// the application layer runs these steps in the order "Рассчитать!" needs and
+// shows what they return.
 #pragma once
 
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "engine/core_model.h"
-#include "engine/core_source.h"
 #include "engine/design.h"
-#include "base/prompt.h"
 #include "engine/winding.h"
 
 namespace korvena {
@@ -14,75 +22,89 @@ constexpr double kTurnsConstant = 250;      // N = 250 U / (f B Ae), f in kHz, A
 constexpr double kTargetLoss = 300;         // mW/cm³ the working induction is chosen for
 constexpr double kWindowCopperShare = 0.3;  // of the window area
 
-// What the calculation needs of the window it runs in.
-class CalculationHost {
- public:
-  virtual ~CalculationHost() = default;
-  // Read the window: controls -> record (inputs and result texts).
-  virtual void ReadWindow() = 0;
-  // Show the record: record -> controls (inputs and result texts).
-  virtual void ShowRecord() = 0;
-  // Static 1047, written directly at the start of every pass.
-  virtual void SetCoreNameStatic(const std::string& name) = 0;
-  // Repaint the core shape picture (with erasing).
-  virtual void RepaintCorePicture() = 0;
-  // After every pass: the window sets its four tooltip texts from the list
-  // texts of the result.
-  virtual void PassFinished() {}
-  virtual UserPrompt& Prompt() = 0;
-  // The catalogue for the automatic selection; may be null (then it counts as
-  // a catalogue that cannot be loaded, without a message).
-  virtual CoreSource* Cores() = 0;
+// What one calculation leaves to the next, for as long as the window exists.
+// The working induction, the specific loss and the core loss always carry
+// (the ferrite model leaves them as they were for a material it does not
+// know, so the previous calculation's values then decide the turns and the
+// loss shown). The rest carries only where an input names no button of its
+// group: a topology or controller outside its group sets no primary voltages,
+// duty cycle or currents, and a loss that is negative or not a number chooses
+// no temperature class; those fields then keep the previous calculation's
+// values. The candidate capacity carries until a search sets it.
+struct CarriedState {
+  double induction = 0.2;
+  double specificLoss = 0;
+  double coreLoss = 0;
+  std::string coreLossText;
+  std::string temperatureClass;
+  double primaryMin = 0, primaryNom = 0, primaryMax = 0;
+  double dutyMax = 0;
+  double primaryRmsCurrent = 0;
+  double supplyCurrent = 0;
+  double candidateCapacity = 0;
 };
 
-// One calculation object lives as long as the main window: `induction`,
-// `specificLoss` and `coreLoss` of its result carry over from one calculation
-// to the next. The window's record is shared with the host: the host's
-// ReadWindow fills it, ShowRecord shows it together with result().
-class DesignCalculation {
- public:
-  DesignCalculation(MainFormState& state, CalculationHost& host);
+// The carried part of a result.
+CarriedState CarriedFrom(const DesignResult& result);
 
-  // The whole command: read the window, parse, prepare, pass(es), automatic
-  // selection, show the record, warnings.
-  void OnCalculate();
+// Steps 2 to 8 of the calculation: the carried values, the starting values of
+// the outputs and everything that does not depend on the core.
+DesignResult PrepareDesign(const DesignInput& input, const CarriedState& carried);
 
-  // One pass for the current core (input().core).
-  void RunCalculationPass();
-  // The four outputs and the list texts; part of every pass.
-  void CalculateOutputs();
-  // One search over the catalogue entries of the shape, then another pass.
-  // Returns false when the catalogue could not be loaded: the calculation
-  // then ends at once, without showing the record and without warnings.
-  bool AutoSelectCore();
-  // Shows the record, then the design warnings in their fixed order.
-  void ShowDesignWarnings();
+// One pass for input.core: primary, ferrite model, outputs, wires, totals and
+// the tooltip lists. Further passes of one calculation start from the result
+// of the one before.
+void RunDesignPass(const DesignInput& input, DesignResult& result);
 
-  const MainFormState& state() const { return state_; }
-  const DesignInput& input() const { return input_; }
-  const DesignResult& result() const { return result_; }
-  DesignResult& result() { return result_; }
+// Primary turns at an induction (T), rounded; no ring minimum.
+double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, double Ae);
 
- private:
-  // Steps 2 to 8 of the command: parse the texts, set the starting values and
-  // the values that do not depend on the core.
-  void PrepareCalculation();
-  // What follows each pass: searches and passes until the warnings are shown
-  // or the catalogue fails to load.
-  void FollowPasses();
-  // Makes `core` the window's current core and the calculation's.
-  void TakeCore(const CoreData& core);
-  // Sets the working induction, the one that gives the target loss, and
-  // returns the primary turns it gives, rounded (no ring minimum).
-  double TurnsAtWorkingInduction();
+// Sets the working induction, the one that gives the target loss, and
+// returns the primary turns it gives, rounded (no ring minimum). The first
+// step of a pass and the whole candidate test of the automatic selection.
+double TurnsAtWorkingInduction(const DesignInput& input, DesignResult& result);
 
-  MainFormState& state_;
-  CalculationHost& host_;
-  DesignInput input_;
-  DesignResult result_;
-  // Whether a search of this calculation tried any catalogue entry; without
-  // one there is no candidate to call too small.
-  bool candidateTried_ = false;
+// The four outputs and the tooltip lists; part of every pass.
+void CalculateOutputs(const DesignInput& input, DesignResult& result);
+
+// PrepareDesign and one pass: the calculation of one core, without a search.
+DesignResult CalculateDesign(const DesignInput& input, const CarriedState& carried);
+
+// One catalogue entry tried by the automatic selection.
+struct CandidatePass {
+  int entry = 0;          // index in the list searched
+  double capacity = 0;    // the power it can pass; taken when above the load
 };
+
+// What one search found.
+struct CoreSearch {
+  // The entry taken: the first whose capacity is above the load, else the
+  // last; -1 for an empty list.
+  int taken = -1;
+  std::vector<CandidatePass> passes;  // every entry tried, in list order
+  // The induction text as it stood when the taken entry came up (each
+  // candidate test rewrites it): what a window following the search shows.
+  std::string inductionTextBeforeTaken;
+};
+
+// Walks `cores` in list order, each with the input's shape. Every candidate
+// test sets the working induction for the target loss, as a pass does, so
+// `result` leaves with the induction, specific loss, induction text and
+// candidate capacity of the last entry tried. The caller makes the taken
+// entry the core of the next pass.
+CoreSearch SearchCores(const DesignInput& input, std::span<const CoreData> cores, DesignResult& result);
+
+// The design warnings, in the order the boxes come up.
+enum class DesignWarningCode {
+  Overheat,    // specific loss above 360 mW/cm³
+  Overload,    // the load above the overall power
+  WindowFill,  // the window fill above 0.3, with the wires that are not optimal
+};
+struct DesignWarning {
+  DesignWarningCode code;
+  bool primaryWire = false;                   // WindowFill: the primary's wire is not optimal
+  std::array<bool, kOutputs> outputWire{};    // WindowFill: an output's wire is not optimal
+};
+std::vector<DesignWarning> DesignWarnings(const DesignInput& input, const DesignResult& result);
 
 }  // namespace korvena

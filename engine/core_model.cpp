@@ -103,20 +103,31 @@ void Evaluate(const Material& m, CoreModelMode mode, const DesignInput& input, D
   }
 }
 
-}  // namespace
+struct Named {
+  std::string name;
+  Material material;
+};
 
-void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result) {
-  struct Named {
-    std::string name;
-    Material material;
-  };
+const Named (&Materials())[3] {
   static const Named kMaterials[] = {
       {"Россия"_cp, {&kN27Loss, 0.2, 50, 120}},
       {"N27", {&kN27Loss, 0.3, 50, 120}},
       {"N87", {&kN87Loss, 0.3, 100, 200}},
   };
+  return kMaterials;
+}
+
+}  // namespace
+
+bool IsKnownMaterial(std::string_view material) {
+  for (const Named& n : Materials())
+    if (material.find(n.name) != std::string_view::npos) return true;
+  return false;
+}
+
+void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result) {
   bool known = false;
-  for (const Named& n : kMaterials) {
+  for (const Named& n : Materials()) {
     // A substring test: every name found runs, the last one found wins.
     if (input.core.material.find(n.name) == std::string::npos) continue;
     known = true;

@@ -2,6 +2,8 @@
 // as a piecewise power law on logarithmic scales of frequency and induction.
 #pragma once
 
+#include <string_view>
+
 #include "engine/design.h"
 
 namespace korvena {
@@ -18,5 +20,9 @@ enum CoreModelMode : int { InductionForLoss = 0, LossAtInduction = 1 };
 // this order) runs the whole computation; with none found the values stay and
 // only the temperature class is chosen, from the unchanged specificLoss.
 void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result);
+
+// Whether the material text names a material of the model (then
+// EvaluateCoreModel computes; else it leaves the values as they were).
+bool IsKnownMaterial(std::string_view material);
 
 }  // namespace korvena

@@ -155,7 +155,6 @@ struct DesignResult {
   double overallPowerRatio = 0;
   double overallPower = 0;
   double candidateCapacity = 0;
-  int selectionPass = 0;
 
   // Result texts, shown by the main window's static controls.
   std::string inductionText;           // 1046

@@ -19,14 +19,12 @@ std::string ListText(const std::string& header, const std::array<std::string, kO
 
 }  // namespace
 
-void DesignCalculation::CalculateOutputs() {
+void CalculateOutputs(const DesignInput& in, DesignResult& r) {
   static const std::string kMinHeader = "Минимальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
   static const std::string kNomHeader = "Номинальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
   static const std::string kMaxHeader = "Максимальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
   static const std::string kChokeHeader = "Индуктивность дросселя, мкГн\n1. "_cp;
 
-  const DesignInput& in = input_;
-  DesignResult& r = result_;
   const double np = r.primaryTurns;
   const bool stabilised = in.stabilization == 1;
 

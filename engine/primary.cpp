@@ -13,18 +13,17 @@ constexpr double kRingMinimumTurns = 4;
 
 }  // namespace
 
-double DesignCalculation::TurnsAtWorkingInduction() {
-  DesignResult& r = result_;
-  r.specificLoss = kTargetLoss;
-  EvaluateCoreModel(InductionForLoss, input_, r);
-  return RoundPrimaryTurns(kTurnsConstant * r.primaryMax / (input_.frequencyKHz * r.induction * input_.core.Ae));
+double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, double Ae) {
+  return RoundPrimaryTurns(kTurnsConstant * primaryMax / (frequencyKHz * induction * Ae));
 }
 
-void DesignCalculation::RunCalculationPass() {
-  const DesignInput& in = input_;
-  DesignResult& r = result_;
-  host_.SetCoreNameStatic(in.core.name);
+double TurnsAtWorkingInduction(const DesignInput& in, DesignResult& r) {
+  r.specificLoss = kTargetLoss;
+  EvaluateCoreModel(InductionForLoss, in, r);
+  return PrimaryTurnsAt(r.primaryMax, in.frequencyKHz, r.induction, in.core.Ae);
+}
 
+void RunDesignPass(const DesignInput& in, DesignResult& r) {
   // A topology or controller outside its group sets nothing here: the values
   // keep what they had.
   switch (in.topology) {
@@ -51,7 +50,7 @@ void DesignCalculation::RunCalculationPass() {
   r.dutyWork = r.dutyMax;
   r.dutyAtMin = r.dutyMax;
 
-  double turns = TurnsAtWorkingInduction();
+  double turns = TurnsAtWorkingInduction(in, r);
   if (in.coreShape == ShapeR && turns < kRingMinimumTurns) turns = kRingMinimumTurns;
   r.primaryTurns = turns;
   if (in.topology == PushPull) r.primaryTurnsText = TurnsPairText(turns);
@@ -73,7 +72,7 @@ void DesignCalculation::RunCalculationPass() {
   for (int k = 0; k < kOutputs; ++k)
     r.strandArea[k + 1] = StrandConductingArea(in.outputWireDiameter[k], r.skinDiameter, r.skinDepth);
 
-  CalculateOutputs();
+  CalculateOutputs(in, r);
 
   double load = 0;
   double secondaryAmpereTurns = 0;
@@ -129,8 +128,6 @@ void DesignCalculation::RunCalculationPass() {
   r.overallPower = std::sqrt(2 * r.dutyWork) * (r.primaryNom / turns) * in.core.An * r.currentDensity *
                        kWindowCopperShare / r.overallPowerRatio -
                    r.coreLoss;
-
-  host_.PassFinished();
 }
 
 }  // namespace korvena

@@ -1,100 +1,79 @@
-// What follows each pass: the automatic core selection over the catalogue
-// entries of the chosen shape, and the design warnings.
+// The automatic core selection's search over a list of cores, and the design
+// warnings.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/calculation.h"
-#include "engine/text.h"
 
 namespace korvena {
+namespace {
 
-void DesignCalculation::FollowPasses() {
-  static const std::string kBiggerCore =
-      "  Для заданной потребляемой мощности требуется сердечник больших\n"
-      "размеров выбранной формы, чем те, что имеются в базе сердечников."_cp;
-  for (;;) {
-    if (input_.autoCoreSelection == 0) break;
-    if (result_.selectionPass == 0) {
-      // Without any entry tried (an empty list in both searches) there is no
-      // candidate to call too small.
-      if (candidateTried_ && result_.loadPower > result_.candidateCapacity) host_.Prompt().Message(kBiggerCore);
-      break;
+// The working induction of one material at the input's frequency, as the
+// ferrite model gives it for the target loss.
+struct WorkingInduction {
+  std::string material;
+  double induction;
+  std::string inductionText;
+};
+
+}  // namespace
+
+CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, DesignResult& r) {
+  CoreSearch search;
+  search.passes.reserve(cores.size());
+  // The induction for the target loss depends on the material and the
+  // frequency alone, so each material is evaluated once per search. A
+  // material the model does not know leaves the induction as it was.
+  std::vector<WorkingInduction> known;
+  DesignInput candidate = in;
+  for (std::size_t i = 0; i < cores.size(); ++i) {
+    const CoreData& core = cores[i];
+    search.inductionTextBeforeTaken = r.inductionText;
+    r.specificLoss = kTargetLoss;
+    if (IsKnownMaterial(core.material)) {
+      const WorkingInduction* found = nullptr;
+      for (const WorkingInduction& w : known)
+        if (w.material == core.material) found = &w;
+      if (found == nullptr) {
+        candidate.core.material = core.material;
+        EvaluateCoreModel(InductionForLoss, candidate, r);
+        known.push_back({core.material, r.induction, r.inductionText});
+        found = &known.back();
+      }
+      r.induction = found->induction;
+      r.inductionText = found->inductionText;
     }
-    result_.selectionPass = (result_.selectionPass == 1) ? 2 : 0;
-    if (!AutoSelectCore()) return;  // catalogue not loaded: no refresh, no warnings
+    // No ring minimum for the candidate.
+    const double turns = PrimaryTurnsAt(r.primaryMax, in.frequencyKHz, r.induction, core.Ae);
+    // Unlike the overall power, the core loss is not subtracted.
+    r.candidateCapacity = (r.primaryNom / turns) * core.An * r.currentDensity * kWindowCopperShare *
+                          std::sqrt(2 * r.dutyWork) / r.overallPowerRatio;
+    search.passes.push_back({static_cast<int>(i), r.candidateCapacity});
+    search.taken = static_cast<int>(i);
+    // The list order, not the size: the first entry that passes the load
+    // stays; without one the last entry stays.
+    if (r.candidateCapacity > r.loadPower) break;
   }
-  ShowDesignWarnings();
+  return search;
 }
 
-void DesignCalculation::TakeCore(const CoreData& core) {
-  SetCurrentCore(state_, core);
-  input_.core = core;
-  input_.core.shape = input_.coreShape;
-}
-
-bool DesignCalculation::AutoSelectCore() {
-  CoreSource* cores = host_.Cores();
-  if (cores == nullptr) return false;
-  if (!cores->Open(input_.coreShape)) {
-    cores->Close();
-    return false;
-  }
-  DesignResult& r = result_;
-  // The list order, not the size: the first entry that passes the load stays.
-  // The count is asked again after every entry.
-  if (cores->Count() > 0) {
-    for (int i = 0;;) {
-      TakeCore(cores->Entry(i));
-      host_.ShowRecord();  // the window follows the search
-      host_.RepaintCorePicture();
-
-      // No ring minimum for the candidate.
-      const double turns = TurnsAtWorkingInduction();
-      // Unlike the overall power, the core loss is not subtracted.
-      r.candidateCapacity = (r.primaryNom / turns) * input_.core.An * r.currentDensity * kWindowCopperShare *
-                            std::sqrt(2 * r.dutyWork) / r.overallPowerRatio;
-      candidateTried_ = true;
-      if (r.candidateCapacity > r.loadPower) break;
-      ++i;
-      if (!(i < cores->Count())) break;  // the last entry stays
-    }
-  }
-  cores->Close();
-  RunCalculationPass();
-  return true;
-}
-
-void DesignCalculation::ShowDesignWarnings() {
-  static const std::string kOverheat = "Ожидаемый перегрев сердечника более 50 градусов.\nСнизте частоту!"_cp;
-  static const std::string kOverload =
-      "Потребляемая мощность больше габаритной мощности.\nПроверьте размещаемость обмоток."_cp;
-  static const std::string kFillHead = "Заполнение окна сердечника слишком велико.\n\n"_cp;
-  static const std::string kPrimaryWire = "Диаметр провода первичной обмотки не оптимален.\n\n"_cp;
-  static const std::string kOutputWire[kOutputs] = {
-      "Диаметр провода вторичной обмотки 1 не оптимален.\n"_cp,
-      "Диаметр провода вторичной обмотки 2 не оптимален.\n"_cp,
-      "Диаметр провода вторичной обмотки 3 не оптимален.\n"_cp,
-      "Диаметр провода вторичной обмотки 4 не оптимален.\n"_cp,
-  };
-  static const std::string kFillTail = "\nПод указанный диаметр провода вручную подберите сердечник большего размера."_cp;
-
-  host_.ShowRecord();
-  const DesignResult& r = result_;
-  UserPrompt& prompt = host_.Prompt();
-  if (r.specificLoss > 360) prompt.Message(kOverheat);
-  if (r.loadPower > r.overallPower) prompt.Message(kOverload);
+std::vector<DesignWarning> DesignWarnings(const DesignInput& in, const DesignResult& r) {
+  std::vector<DesignWarning> warnings;
+  if (r.specificLoss > 360) warnings.push_back({DesignWarningCode::Overheat});
+  if (r.loadPower > r.overallPower) warnings.push_back({DesignWarningCode::Overload});
   if (r.windowFill > 0.3) {
     // A wire is not optimal when its strands together carry more than 1.2
     // times the copper area the winding needs.
-    std::string text = kFillHead;
-    if (r.primaryStrands * r.strandArea[0] > 1.2 * r.primaryRequiredArea) text += kPrimaryWire;
+    DesignWarning fill{DesignWarningCode::WindowFill};
+    fill.primaryWire = r.primaryStrands * r.strandArea[0] > 1.2 * r.primaryRequiredArea;
     for (int k = 0; k < kOutputs; ++k) {
-      const bool calculated = input_.outputVoltage[k] != 0;
-      if (calculated && r.outputStrands[k] * r.strandArea[k + 1] > 1.2 * r.outputRequiredArea[k])
-        text += kOutputWire[k];
+      const bool calculated = in.outputVoltage[k] != 0;
+      fill.outputWire[k] = calculated && r.outputStrands[k] * r.strandArea[k + 1] > 1.2 * r.outputRequiredArea[k];
     }
-    text += kFillTail;
-    prompt.Message(text);
+    warnings.push_back(fill);
   }
+  return warnings;
 }
 
 }  // namespace korvena

@@ -9,8 +9,7 @@
 //   19, 20 the current core's name and material
 //   21     its five numbers Ae An le Ve mu ("nan", "inf", "-inf" or a number text)
 //   22     the catalogue: 0 none, 1 cannot be loaded, 2 loads; then how many
-//          calculations run in a row (1 to 3); then 1 to have the list shrink
-//          while the search walks it
+//          calculations run in a row (1 to 3)
 //   23..   catalogue entries, one per line: name TAB material TAB five numbers
 // Missing lines keep the built-in defaults.
 //
@@ -31,6 +30,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/design_calculation.h"
 #include "engine/calculation.h"
 #include "engine/design.h"
 #include "engine/text.h"
@@ -138,9 +138,7 @@ using MessageBoxes = MessagesOnlyPrompt;
 struct Catalogue : korvena::CoreSource {
   std::vector<CoreData> entries;
   bool loads = true;
-  bool shrinks = false;
   MessageBoxes* prompt = nullptr;
-  int count = 0;  // the list as the search last counted it
   bool open = false;
   int opens = 0;
   int closes = 0;
@@ -149,20 +147,16 @@ struct Catalogue : korvena::CoreSource {
     FUZZ_CHECK(!open);
     open = true;
     ++opens;
-    count = static_cast<int>(entries.size());
     if (!loads) prompt->Message(Known().missing);
     return loads;
   }
-  int Count() override {
-    FUZZ_CHECK(open);
-    return count;
-  }
-  CoreData Entry(int i) override {
+  const std::vector<CoreData>& Entries() override {
     FUZZ_CHECK(open && loads);
-    FUZZ_CHECK(i >= 0 && i < count);
-    CoreData c = entries[static_cast<std::size_t>(i)];
-    if (shrinks && count > 0) --count;
-    return c;
+    return entries;
+  }
+  void Take(int i) override {
+    FUZZ_CHECK(open && loads);
+    FUZZ_CHECK(i >= 0 && static_cast<std::size_t>(i) < entries.size());
   }
   void Close() override {
     FUZZ_CHECK(open);
@@ -329,7 +323,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (source != 0) window.cores = &catalogue;
     catalogue.loads = source != 1;
     if (how.size() > 1) calculations = how[1] < 1 ? 1 : how[1] > 3 ? 3 : how[1];
-    catalogue.shrinks = how.size() > 2 && how[2] == 1;
   }
   for (std::size_t i = 22; i < lines.size() && catalogue.entries.size() < 16; ++i) {
     const std::vector<std::string_view> parts = Split(line(i), '\t');
@@ -350,6 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t messagesBefore = window.prompt.messages.size();
     const int passesBefore = window.passes;
     const int opensBefore = catalogue.opens;
+    const korvena::CarriedState carried = korvena::CarriedFrom(calculation.result());
     calculation.OnCalculate();
 
     FUZZ_CHECK(!catalogue.open && catalogue.opens == catalogue.closes);
@@ -361,6 +355,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!automatic) {
       FUZZ_CHECK(passes == 1 && opens == 0);
       FUZZ_CHECK(SameCore(state, before));
+      // The window's calculation is the engine's one call on the same inputs.
+      const DesignResult alone = korvena::CalculateDesign(in, carried);
+      FUZZ_CHECK(alone.inductionText == r.inductionText && alone.coreLossText == r.coreLossText &&
+                 alone.primaryTurnsText == r.primaryTurnsText && alone.windowFillText == r.windowFillText &&
+                 alone.supplyCurrentText == r.supplyCurrentText && alone.chokeList == r.chokeList &&
+                 alone.amplitudeMinList == r.amplitudeMinList && alone.overheatText == r.overheatText &&
+                 alone.outputWireText == r.outputWireText && alone.outputVoltageNomText == r.outputVoltageNomText);
     } else if (window.cores == nullptr || !catalogue.loads) {
       FUZZ_CHECK(passes == 1);  // the search could not start: the calculation ends
       FUZZ_CHECK(opens == (window.cores == nullptr ? 0 : 1));

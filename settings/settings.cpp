@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "base/file_replace.h"
+#include "base/messages.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -199,9 +200,9 @@ SettingsStatus DecodeFrom(Source& src, MainFormState& state) {
 std::string SettingsErrorText(SettingsStatus status) {
   switch (status) {
     case SettingsStatus::PastEnd:
-      return "An attempt was made to access an unnamed file past its end.";
+      return MessageText(Msg::SettingsPastEnd);
     case SettingsStatus::UnknownError:
-      return "An unknown error occurred while accessing an unnamed file.";
+      return MessageText(Msg::SettingsUnknownError);
     case SettingsStatus::NotLoaded:
     case SettingsStatus::Loaded:
       break;
@@ -209,10 +210,7 @@ std::string SettingsErrorText(SettingsStatus status) {
   return {};
 }
 
-std::string SaveSettingsFailedText() {
-  return "Не удалось сохранить настройки в файл Korvena.ini: "
-         "при следующем запуске введённые данные не будут восстановлены."_cp;
-}
+std::string SaveSettingsFailedText() { return MessageText(Msg::SettingsSaveFailed); }
 
 std::string EncodeTextLength(std::uint64_t n) {
   std::string out;

@@ -434,13 +434,13 @@ int RunList(int shape, bool json) {
   StderrPrompt prompt;
   CoreCatalogue catalogue;
   if (!catalogue.LoadCatalogue(prompt)) return kExitNoCatalogue;
-  std::vector<std::string> names = catalogue.ListCoreNames(shape);
-  SortCoreNames(names);
+  const CoreIndex& index = catalogue.Index(shape);
 
   QJsonArray array;
   std::string lines;
-  for (const std::string& name : names) {
-    const CoreRecordTexts t = catalogue.ReadCoreRecord(name);
+  for (std::size_t i = 0; i < index.cores.size(); ++i) {
+    const std::string& name = index.cores[i].name;
+    const CoreRecordTexts& t = index.texts[i];
     if (json) {
       QJsonObject entry;
       entry["name"] = JsonText(name);

@@ -81,7 +81,7 @@ TEST(CoresDlgCoreSource, ReadsTheEntriesInListOrder) {
   CoresDlgModel dialog(prompt, dir.Catalogue());
   CoresDlgCoreSource source(dialog);
   ASSERT_TRUE(source.Open(ShapeR));
-  ASSERT_EQ(source.Count(), 3);
+  ASSERT_EQ(source.Entries().size(), 3u);
   // Sorted by text: 10 before 40 before 9.5.
   const struct {
     const char* name;
@@ -93,7 +93,7 @@ TEST(CoresDlgCoreSource, ReadsTheEntriesInListOrder) {
       {"R 9.5/4.8/3.2 N87", "N87", 9, 9, 9, 9, 9},
   };
   for (int i = 0; i < 3; ++i) {
-    CoreData core = source.Entry(i);
+    const CoreData& core = source.Entries()[static_cast<std::size_t>(i)];
     EXPECT_EQ(Utf8FromCp1251(core.name), expected[i].name);
     EXPECT_EQ(Utf8FromCp1251(core.material), expected[i].material);
     EXPECT_EQ(core.shape, ShapeR);
@@ -103,9 +103,10 @@ TEST(CoresDlgCoreSource, ReadsTheEntriesInListOrder) {
     EXPECT_DOUBLE_EQ(core.Ve, expected[i].Ve);
     EXPECT_DOUBLE_EQ(core.mu, expected[i].mu);
   }
+  source.Take(2);
   source.Close();
   EXPECT_TRUE(prompt.log.empty());
-  // The dialog remembers the entry applied last and opens on it.
+  // The dialog remembers the entry taken and opens on it.
   EXPECT_EQ(dialog.m_currentIndex, 2);
   dialog.OpenHidden();
   EXPECT_EQ(dialog.controls().coreSelection, 2);
@@ -118,11 +119,11 @@ TEST(CoresDlgCoreSource, EveryOpenReloadsTheFile) {
   CoresDlgModel dialog(prompt, dir.Catalogue());
   CoresDlgCoreSource source(dialog);
   ASSERT_TRUE(source.Open(ShapeRM));
-  EXPECT_EQ(source.Count(), 1);
+  EXPECT_EQ(source.Entries().size(), 1u);
   source.Close();
   WriteBytes(dir.Catalogue(), kRings + Rec("PQ 20 N87", "1", "1", "1", "1", "1"));
   ASSERT_TRUE(source.Open(ShapeRM));
-  EXPECT_EQ(source.Count(), 2);
+  EXPECT_EQ(source.Entries().size(), 2u);
   source.Close();
   ::unlink(dir.Catalogue().c_str());
   EXPECT_FALSE(source.Open(ShapeRM));

@@ -15,6 +15,7 @@ using testing::CalcRun;
 using testing::FakeCores;
 using testing::RussiaRing;
 using testing::RussiaRingState;
+using testing::Tried;
 
 const std::string kBiggerCore =
     "  Для заданной потребляемой мощности требуется сердечник больших\nразмеров выбранной формы, чем те, что имеются в базе сердечников."_cp;
@@ -65,14 +66,15 @@ TEST(AutoSelectCore, ThreePassesAndTwoSearches) {
   EXPECT_EQ(search.cores.opens, 2);
   EXPECT_EQ(search.cores.closes, 2);
   EXPECT_EQ(search.cores.openedShapes, (std::vector<int>{ShapeR, ShapeR}));
-  EXPECT_EQ(search.cores.asked, (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(Tried(search.run.calc), (std::vector<int>{0, 1, 0, 1}));
   // Static 1047 at every pass: the core before the search, then the found one.
   EXPECT_EQ(run.host.staticNames,
             (std::vector<std::string>{"R 40.0/25.0/11.0 Россия"_cp, "R 2"_cp, "R 2"_cp}));
-  // The window follows every candidate, then shows the final record.
-  EXPECT_EQ(run.host.shownCores,
-            (std::vector<std::string>{"R 1"_cp, "R 2"_cp, "R 1"_cp, "R 2"_cp, "R 2"_cp}));
-  EXPECT_EQ(run.host.repaints, 4);
+  // The window follows each search to the core it took, then shows the
+  // final record.
+  EXPECT_EQ(run.host.shownCores, (std::vector<std::string>{"R 2"_cp, "R 2"_cp, "R 2"_cp}));
+  EXPECT_EQ(run.host.repaints, 2);
+  EXPECT_EQ(search.cores.taken, (std::vector<int>{1, 1}));
   EXPECT_EQ(run.host.reads, 1);
   // The tooltip lists are handed over after each of the three passes.
   EXPECT_EQ(run.host.chokeListAtPassEnd,
@@ -87,7 +89,7 @@ TEST(AutoSelectCore, ThreePassesAndTwoSearches) {
   EXPECT_EQ(run.calc.input().core.shape, ShapeR);
   EXPECT_EQ(run.state.coreShape, ShapeR);
   EXPECT_EQ(run.state.autoCoreSelection, 1);
-  EXPECT_EQ(run.r().selectionPass, 0);
+  EXPECT_EQ(run.calc.searches().size(), 2u);
   EXPECT_TRUE(run.host.prompt.log.empty());
   // The last pass ran with the found core: the default ring's results.
   EXPECT_EQ(run.r().windowFillText, "0.135");
@@ -116,7 +118,7 @@ TEST(AutoSelectCore, StopsAtTheFirstEntryAboveTheLoadInListOrder) {
     Search search(list);
     search.run.calc.OnCalculate();
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(search.cores.asked, c.asked);
+    EXPECT_EQ(Tried(search.run.calc), c.asked);
     EXPECT_EQ(search.run.state.coreName, c.found);
     EXPECT_TRUE(search.run.host.prompt.log.empty());
   }
@@ -144,7 +146,7 @@ TEST(AutoSelectCore, CapacityEqualToTheLoadDoesNotStopTheSearch) {
 
   Search equal({RussiaRing("R 1"_cp, an), RussiaRing("R 2"_cp, 490)});
   equal.run.calc.OnCalculate();
-  EXPECT_EQ(equal.cores.asked, (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(Tried(equal.run.calc), (std::vector<int>{0, 1, 0, 1}));
   EXPECT_EQ(equal.run.state.coreName, "R 2"_cp);
 
   // The smallest step above it stops there.
@@ -152,7 +154,7 @@ TEST(AutoSelectCore, CapacityEqualToTheLoadDoesNotStopTheSearch) {
   while (!(aboveCapacity > load)) aboveCapacity = CapacityOf(above = std::nextafter(above, 1e9), load);
   Search bigger({RussiaRing("R 1"_cp, above), RussiaRing("R 2"_cp, 490)});
   bigger.run.calc.OnCalculate();
-  EXPECT_EQ(bigger.cores.asked, (std::vector<int>{0, 0}));
+  EXPECT_EQ(Tried(bigger.run.calc), (std::vector<int>{0, 0}));
   EXPECT_EQ(bigger.run.state.coreName, "R 1"_cp);
 }
 
@@ -164,36 +166,18 @@ TEST(AutoSelectCore, CandidateTurnsHaveNoRingMinimum) {
   wide.Ae = 200;
   Search search({wide, RussiaRing("R 2"_cp, 490)});
   search.run.calc.OnCalculate();
-  ASSERT_GE(search.cores.asked.size(), 1u);
-  EXPECT_EQ(search.cores.asked[0], 0);
-  EXPECT_EQ(search.cores.asked[1], 0);  // the first search stopped at entry 0
+  ASSERT_GE(Tried(search.run.calc).size(), 1u);
+  EXPECT_EQ(Tried(search.run.calc).at(0), 0);
+  EXPECT_EQ(Tried(search.run.calc).at(1), 0);  // the first search stopped at entry 0
   EXPECT_EQ(search.run.state.coreName, "R 1"_cp);
   EXPECT_EQ(search.run.r().primaryTurns, 4);  // the pass itself keeps the ring minimum
-}
-
-TEST(AutoSelectCore, CountIsAskedAgainAfterEveryEntry) {
-  // An entry that appears during the search is still tried.
-  Search growing({RussiaRing("R 1"_cp, 100)});
-  growing.cores.afterEntry = [&](int) {
-    if (growing.cores.entries.size() == 1) growing.cores.entries.push_back(RussiaRing("R 2"_cp, 490));
-  };
-  growing.run.calc.OnCalculate();
-  EXPECT_EQ(growing.cores.asked, (std::vector<int>{0, 1, 0, 1}));
-  EXPECT_EQ(growing.run.state.coreName, "R 2"_cp);
-
-  // One that goes away is not.
-  Search shrinking({RussiaRing("R 1"_cp, 100), RussiaRing("R 2"_cp, 490)});
-  shrinking.cores.afterEntry = [&](int) { shrinking.cores.entries.resize(1); };
-  shrinking.run.calc.OnCalculate();
-  EXPECT_EQ(shrinking.cores.asked, (std::vector<int>{0, 0}));
-  EXPECT_EQ(shrinking.run.state.coreName, "R 1"_cp);
 }
 
 TEST(AutoSelectCore, NoCoreBigEnoughTakesTheLastEntryAndAsksForABiggerCore) {
   Search search({RussiaRing("R 1"_cp, 100), RussiaRing("R 2"_cp, 150)});
   CalcRun& run = search.run;
   run.calc.OnCalculate();
-  EXPECT_EQ(search.cores.asked, (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(Tried(search.run.calc), (std::vector<int>{0, 1, 0, 1}));
   EXPECT_EQ(run.state.coreName, "R 2"_cp);
   EXPECT_EQ(run.host.staticNames.size(), 3u);
   // The bigger-core message comes before the window shows the results, the
@@ -215,11 +199,10 @@ TEST(AutoSelectCore, EmptyListChangesNothingAndAsksForNothing) {
   // The next calculation finds an empty list in both searches: the capacity
   // left by the calculation before must not bring the message back.
   search.cores.entries.clear();
-  search.cores.asked.clear();
   run.host.prompt.log.clear();
   run.host.staticNames.clear();
   run.calc.OnCalculate();
-  EXPECT_TRUE(search.cores.asked.empty());
+  EXPECT_TRUE(Tried(search.run.calc).empty());
   EXPECT_EQ(search.cores.opens, 4);
   EXPECT_EQ(search.cores.closes, 4);
   EXPECT_EQ(run.host.staticNames, (std::vector<std::string>(3, "R 1"_cp)));
@@ -240,7 +223,7 @@ TEST(AutoSelectCore, CatalogueThatDoesNotLoadEndsTheCalculation) {
   EXPECT_EQ(run.host.prompt.Texts(), (std::vector<std::string>{kMissingCatalogue}));  // no warnings
   EXPECT_EQ(search.cores.opens, 1);
   EXPECT_EQ(search.cores.closes, 1);  // the hidden window is destroyed all the same
-  EXPECT_TRUE(search.cores.asked.empty());
+  EXPECT_TRUE(Tried(search.run.calc).empty());
   EXPECT_EQ(run.state.coreName, "R 40.0/25.0/11.0 Россия"_cp);
 
   // Every calculation tries again.

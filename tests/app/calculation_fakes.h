@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculation.h"
+#include "app/design_calculation.h"
 #include "engine/text.h"
 #include "support/recording_prompt.h"
 
@@ -17,13 +17,11 @@ struct FakeCores : CoreSource {
   std::vector<CoreData> entries;
   bool loads = true;
   UserPrompt* prompt = nullptr;  // where the missing-file message goes
-  // Called after Entry(i), before the search asks for the count again.
-  std::function<void(int)> afterEntry;
 
   int opens = 0;
   int closes = 0;
   std::vector<int> openedShapes;
-  std::vector<int> asked;  // indexes handed out, in order
+  std::vector<int> taken;  // entries the searches took, in order
 
   bool Open(int shape) override {
     ++opens;
@@ -32,15 +30,18 @@ struct FakeCores : CoreSource {
       prompt->Message("В папке с программой отсутствует файл базы данных сердечников!"_cp);
     return loads;
   }
-  int Count() override { return static_cast<int>(entries.size()); }
-  CoreData Entry(int i) override {
-    asked.push_back(i);
-    CoreData c = entries.at(static_cast<std::size_t>(i));
-    if (afterEntry) afterEntry(i);
-    return c;
-  }
+  const std::vector<CoreData>& Entries() override { return entries; }
+  void Take(int i) override { taken.push_back(i); }
   void Close() override { ++closes; }
 };
+
+// The entries the searches of the last calculation tried, in order.
+inline std::vector<int> Tried(const DesignCalculation& calc) {
+  std::vector<int> tried;
+  for (const CoreSearch& search : calc.searches())
+    for (const CandidatePass& pass : search.passes) tried.push_back(pass.entry);
+  return tried;
+}
 
 // The window: counts its operations and records what it showed.
 struct FakeHost : CalculationHost {

@@ -1,0 +1,94 @@
+// "Рассчитать!" as the main window runs it: reads the window, parses the
+// texts, runs the engine's passes and the automatic selection's searches over
+// the catalogue, and shows on the window what the engine returns, at the
+// moments the window has always shown it. The engine computes; this class
+// decides what is on screen when a message box comes up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/prompt.h"
+#include "engine/calculation.h"
+#include "engine/design.h"
+
+namespace korvena {
+
+// The catalogue as the automatic selection sees it: one shape's cores in the
+// core selection dialog's list order.
+class CoreSource {
+ public:
+  virtual ~CoreSource() = default;
+  // Loads the catalogue for `shape` (showing the missing-file message itself
+  // when it cannot). Returns false when it did not load. Close follows every
+  // Open, also one that failed.
+  virtual bool Open(int shape) = 0;
+  // The shape's cores in list order, each with its material and numbers.
+  virtual const std::vector<CoreData>& Entries() = 0;
+  // The search took entry i: the dialog remembers it as the one applied last.
+  virtual void Take(int i) = 0;
+  virtual void Close() = 0;
+};
+
+// What the calculation shows on the window it runs in.
+class CalculationHost {
+ public:
+  virtual ~CalculationHost() = default;
+  // Read the window: controls -> record (inputs and result texts).
+  virtual void ReadWindow() = 0;
+  // Show the record: record -> controls (inputs and the calculation's
+  // result texts).
+  virtual void ShowRecord() = 0;
+  // Static 1047, written directly with every pass.
+  virtual void SetCoreNameStatic(const std::string& name) = 0;
+  // Repaint the core shape picture (with erasing).
+  virtual void RepaintCorePicture() = 0;
+  // After every pass: the window sets its four tooltip texts from the list
+  // texts of the result.
+  virtual void PassFinished() {}
+  virtual UserPrompt& Prompt() = 0;
+  // The catalogue for the automatic selection; may be null (then it counts as
+  // a catalogue that cannot be loaded, without a message).
+  virtual CoreSource* Cores() = 0;
+};
+
+// The texts of the window are parsed into numbers: the seventeen texts in
+// record order, the fields keeping the point form (a comma becomes a point).
+DesignInput ReadDesignInput(MainFormState& state);
+
+// One object lives as long as the main window: what a calculation carries to
+// the next (CarriedState) is kept here between calculations.
+class DesignCalculation {
+ public:
+  DesignCalculation(MainFormState& state, CalculationHost& host);
+
+  // The whole command: read the window, parse, pass, automatic selection,
+  // show the record, warnings.
+  void OnCalculate();
+  // Shows the record, then the design warnings in their fixed order.
+  void ShowDesignWarnings();
+
+  const MainFormState& state() const { return state_; }
+  const DesignInput& input() const { return input_; }
+  const DesignResult& result() const { return result_; }
+  DesignResult& result() { return result_; }
+  // The searches of the last calculation, in order.
+  const std::vector<CoreSearch>& searches() const { return searches_; }
+
+ private:
+  void RunPass();
+  // One search over the catalogue entries of the shape, then another pass.
+  // Returns false when the catalogue could not be loaded: the calculation
+  // then ends at once, without showing the record and without warnings.
+  bool AutoSelectCore();
+  // Makes `core` the window's current core and the calculation's.
+  void TakeCore(const CoreData& core);
+
+  MainFormState& state_;
+  CalculationHost& host_;
+  DesignInput input_;
+  DesignResult result_;
+  std::vector<CoreSearch> searches_;
+};
+
+}  // namespace korvena
