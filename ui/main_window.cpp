@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 #include "ui/about_dialog.h"
 #include "ui/app.h"
@@ -365,6 +368,16 @@ void CKorvenaDlg::BuildControls() {
     group->setObjectName(QStringLiteral("group%1").arg(kRadioGroups[static_cast<std::size_t>(g)].firstId));
     groups_[static_cast<std::size_t>(g)] = group;
     connect(group, &QButtonGroup::idClicked, this, [this, g](int index) { GroupClicked(g, index); });
+    // A button checked another way (a screen reader's toggle, setChecked)
+    // runs the group's command as a click would. A click toggles first and
+    // then reports the click, so the toggle's command waits for the event
+    // loop (or the next command) and a click in between takes its place.
+    connect(group, &QButtonGroup::idToggled, this, [this, g](int index, bool checked) {
+      if (!checked || refreshing_) return;
+      model_->controls().radio[static_cast<std::size_t>(g)] = index;
+      pendingToggle_ = {g, index};
+      QMetaObject::invokeMethod(this, &CKorvenaDlg::RunPendingToggle, Qt::QueuedConnection);
+    });
   }
   for (const RadioSpec& r : kRadios) {
     auto* button = new QRadioButton(Text(r.text), c);
@@ -381,7 +394,12 @@ void CKorvenaDlg::BuildControls() {
   autoCheck_ = new QCheckBox(QStringLiteral("Автоматический подбор сердечника выбранной формы"), c);
   autoCheck_->setObjectName(QStringLiteral("check1028"));
   autoCheck_->setGeometry(Place({360, 85, 200, 10}));
-  connect(autoCheck_, &QCheckBox::clicked, this, [this](bool checked) { model_->controls().autoCheck = checked; });
+  // Every change of a control's state goes to the model at once, however it
+  // came (typing, a click, a screen reader, an input method, a paste), so a
+  // change made while a refresh is pending is not lost to it.
+  connect(autoCheck_, &QCheckBox::toggled, this, [this](bool checked) {
+    if (!refreshing_) model_->controls().autoCheck = checked;
+  });
 
   for (const EditSpec& e : kEdits) {
     auto* edit = new QLineEdit(c);
@@ -391,8 +409,9 @@ void CKorvenaDlg::BuildControls() {
     for (int i = 0; i < kEditCount; ++i) {
       if (kEditIds[static_cast<std::size_t>(i)] != e.id) continue;
       edits_[static_cast<std::size_t>(i)] = edit;
-      connect(edit, &QLineEdit::textEdited, this,
-              [this, i](const QString& text) { model_->controls().edits[static_cast<std::size_t>(i)] = Cp(text); });
+      connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+        if (!refreshing_) model_->controls().edits[static_cast<std::size_t>(i)] = Cp(text);
+      });
     }
   }
 
@@ -492,6 +511,8 @@ void CKorvenaDlg::RefreshControls() {
   if (!dirty_) return;
   dirty_ = false;
   ++refreshCount_;
+  // Buttons checked here show the model's choice; they are no user's command.
+  const QScopedValueRollback<bool> refreshing(refreshing_, true);
   const MainWindowControls& c = model_->controls();
   for (int g = 0; g < kRadioGroupCount; ++g) {
     QButtonGroup* group = groups_[static_cast<std::size_t>(g)];
@@ -513,6 +534,15 @@ void CKorvenaDlg::RefreshControls() {
   coreNameStatic_->setText(Qs(c.coreNameStatic));
   for (std::size_t i = 0; i < results_.size(); ++i) results_[i]->setText(Qs(c.results[i]));
   for (std::size_t t = 0; t < kListToolIds.size(); ++t) toolTips_->SetToolText(kListToolIds[t], Qs(c.listTools[t]));
+}
+
+void CKorvenaDlg::ReadControls(MainWindowControls& c) {
+  // While a refresh is pending, controls() is newer than the widgets: it
+  // holds the model's changes and every change of a widget made since.
+  if (dirty_) return;
+  for (std::size_t g = 0; g < groups_.size(); ++g) c.radio[g] = groups_[g]->checkedId();
+  c.autoCheck = autoCheck_->isChecked();
+  for (std::size_t i = 0; i < edits_.size(); ++i) c.edits[i] = Cp(edits_[i]->text());
 }
 
 void CKorvenaDlg::ControlsChanged() {
@@ -551,16 +581,33 @@ void CKorvenaDlg::setVisible(bool visible) {
   QDialog::setVisible(visible);
 }
 
-void CKorvenaDlg::OnCalculateCommand() { model_->OnCalculate(); }
+void CKorvenaDlg::OnCalculateCommand() {
+  RunPendingToggle();
+  model_->OnCalculate();
+}
 
-void CKorvenaDlg::OnCoreSelectionCommand() { model_->OnCoreSelection(); }
+void CKorvenaDlg::OnCoreSelectionCommand() {
+  RunPendingToggle();
+  model_->OnCoreSelection();
+}
 
 void CKorvenaDlg::OnAbout() {
   CAboutDlg about(this);
   about.exec();
 }
 
+void CKorvenaDlg::RunPendingToggle() {
+  if (pendingToggle_.group < 0) return;
+  const PendingToggle toggle = std::exchange(pendingToggle_, PendingToggle{});
+  GroupCommand(toggle.group, toggle.index);
+}
+
 void CKorvenaDlg::GroupClicked(int group, int index) {
+  pendingToggle_ = {};  // the click's own toggle
+  GroupCommand(group, index);
+}
+
+void CKorvenaDlg::GroupCommand(int group, int index) {
   model_->controls().radio[static_cast<std::size_t>(group)] = index;
   switch (group) {
     case GroupSupply:
@@ -583,6 +630,7 @@ void CKorvenaDlg::reject() {
   // failed (the model has told the user).
   if (exiting_) return;
   exiting_ = true;
+  RunPendingToggle();
   model_->OnExit();
   QDialog::reject();
   exiting_ = false;

@@ -61,12 +61,6 @@ void ExpectDefaultDesign(const std::function<std::string(const char*)>& shown) {
   for (const ShownText& s : kDefaultDesign) EXPECT_EQ(shown(s.control), s.text) << s.control;
 }
 
-void TypeInto(QLineEdit* edit, const char* text) {
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, QString::fromUtf8(text));
-}
-
 // The pixels a widget shows inside a rectangle of its own.
 QImage Pixels(QWidget* w, const QRect& r) { return w->grab(r).toImage().convertToFormat(QImage::Format_RGB32); }
 

@@ -31,6 +31,36 @@ const std::array<int, kResultCount> kResultIds = {
 
 const std::array<int, kListToolCount> kListToolIds = {1037, 1111, 1050, 1034};
 
+namespace {
+
+// The result texts in the order of the window's result statics; the one list
+// that both directions of the exchange walk.
+template <class Result, class Visit>
+void ForEachResultText(Result& r, Visit visit) {
+  visit(r.inductionText, ResInduction);
+  visit(r.coreLossText, ResCoreLoss);
+  visit(r.overheatText, ResOverheat);
+  visit(r.windowFillText, ResWindowFill);
+  visit(r.loadPowerText, ResLoadPower);
+  visit(r.skinDiameterText, ResSkinDiameter);
+  visit(r.primaryTurnsText, ResPrimaryTurns);
+  visit(r.primaryWireText, ResPrimaryWire);
+  visit(r.inductanceText, ResInductance);
+  visit(r.inductanceUnitText, ResInductanceUnit);
+  visit(r.magnetisingCurrentText, ResMagnetisingCurrent);
+  visit(r.supplyCurrentText, ResSupplyCurrent);
+  for (int k = 0; k < kOutputs; ++k) {
+    const auto o = static_cast<std::size_t>(k);
+    visit(r.outputTurnsText[o], static_cast<ResultText>(ResOutputTurns1 + k));
+    visit(r.outputWireText[o], static_cast<ResultText>(ResOutputWire1 + k));
+    visit(r.outputVoltageMinText[o], static_cast<ResultText>(ResVoltageMin1 + k));
+    visit(r.outputVoltageNomText[o], static_cast<ResultText>(ResVoltageNom1 + k));
+    visit(r.outputVoltageMaxText[o], static_cast<ResultText>(ResVoltageMax1 + k));
+  }
+}
+
+}  // namespace
+
 int RadioShown(int value, int count) { return (value >= 0 && value < count) ? value : -1; }
 
 bool CheckShown(int value) { return value == 1 || value == 2; }
@@ -78,11 +108,16 @@ MainWindowModel::MainWindowModel(UserPrompt& prompt, MainWindowView& view, std::
 MainWindowModel::~MainWindowModel() = default;
 
 void MainWindowModel::ReadWindow() {
+  view_.ReadControls(controls_);
   std::size_t g = 0;
   ForEachSelection(state_, [&](int& value) { value = controls_.radio[g++]; });
   state_.autoCoreSelection = controls_.autoCheck ? 1 : 0;
   std::size_t i = 0;
   ForEachEditText(state_, [&](std::string& text) { text = controls_.edits[i++]; });
+  // The result fields too: a later showing of the record must show what the
+  // window shows now, not what a pass that was never shown left behind.
+  DesignResult& r = calculation_->result();
+  ForEachResultText(r, [&](std::string& text, ResultText field) { text = controls_.results[field]; });
 }
 
 void MainWindowModel::ShowRecord() {
@@ -95,27 +130,8 @@ void MainWindowModel::ShowRecord() {
   std::size_t i = 0;
   ForEachEditText(state_, [&](const std::string& text) { controls_.edits[i++] = text; });
 
-  const DesignResult& r = calculation_->result();
-  auto& t = controls_.results;
-  t[ResInduction] = r.inductionText;
-  t[ResCoreLoss] = r.coreLossText;
-  t[ResOverheat] = r.overheatText;
-  t[ResWindowFill] = r.windowFillText;
-  t[ResLoadPower] = r.loadPowerText;
-  t[ResSkinDiameter] = r.skinDiameterText;
-  t[ResPrimaryTurns] = r.primaryTurnsText;
-  t[ResPrimaryWire] = r.primaryWireText;
-  t[ResInductance] = r.inductanceText;
-  t[ResInductanceUnit] = r.inductanceUnitText;
-  t[ResMagnetisingCurrent] = r.magnetisingCurrentText;
-  t[ResSupplyCurrent] = r.supplyCurrentText;
-  for (std::size_t k = 0; k < kOutputs; ++k) {
-    t[ResOutputTurns1 + k] = r.outputTurnsText[k];
-    t[ResOutputWire1 + k] = r.outputWireText[k];
-    t[ResVoltageMin1 + k] = r.outputVoltageMinText[k];
-    t[ResVoltageNom1 + k] = r.outputVoltageNomText[k];
-    t[ResVoltageMax1 + k] = r.outputVoltageMaxText[k];
-  }
+  ForEachResultText(calculation_->result(),
+                    [&](const std::string& text, ResultText field) { controls_.results[field] = text; });
   view_.ControlsChanged();
 }
 

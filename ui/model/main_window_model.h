@@ -83,6 +83,10 @@ class MainWindowView {
   // Runs the core selection dialog modally over `dialog`; true when it ended
   // with "Применить".
   virtual bool RunCoreDialog(CoresDlgModel& dialog) = 0;
+  // Before the model reads the window: put what the controls show now into
+  // `controls` (inputs only). A change that did not come as typing or a click
+  // (a screen reader, an input method, a paste) is seen only this way.
+  virtual void ReadControls(MainWindowControls& /*controls*/) {}
 };
 
 class HeadlessMainWindowView : public MainWindowView {
