@@ -84,8 +84,9 @@ TEST(ListCoreNames, EdgeCasesOfTheScans) {
       {"R followed by a letter above A is no ring", Rec("Ring 10 N87", "1", "2", "3", "4", "5"),
        ShapeR, {}},
       {"... but it is RM", Rec("Ring 10 N87", "1", "2", "3", "4", "5"), ShapeRM, {"Ring 10 N87"}},
-      {"an E as the very last byte", "xE", ShapeE, {""}},
-      {"a [ as the very last byte", ring + "[", ShapeRM, {""}},
+      // Nothing closes these names: no entry.
+      {"an E as the very last byte", "xE", ShapeE, {}},
+      {"a [ as the very last byte", ring + "[", ShapeRM, {}},
       // A value typed in exponent form is an E followed by a digit: it starts
       // an entry that runs to the next record's "]".
       {"exponent value starts an E entry", Rec("RM 8", "1E2", "2", "3", "4", "5") + ring, ShapeE,

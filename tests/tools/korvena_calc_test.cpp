@@ -731,9 +731,9 @@ TEST_F(KorvenaCalcTest, UnknownCoreNameIsAUsageErrorWithTheNearestNames) {
       // The name was found under another shape: it is looked up in the shape's list.
       {{"--set", "coreName=E 42", "--set", "coreShape=4"}, 2, nullptr},
       // Found: the beginning of a name, ignoring case.
-      {{"--set", "coreName=r 10"}, 0, ""},
+      {{"--set", "coreName=r 10"}, 0, nullptr},
       // With the automatic selection the name does not count.
-      {{"--set", "coreName=R 41", "--set", "autoCoreSelection=1"}, 0, ""},
+      {{"--set", "coreName=R 41", "--set", "autoCoreSelection=1"}, 0, nullptr},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--set", "autoCoreSelection=0", "--save"};
@@ -741,7 +741,9 @@ TEST_F(KorvenaCalcTest, UnknownCoreNameIsAUsageErrorWithTheNearestNames) {
     SCOPED_TRACE(args[4] + " " + (args.size() > 6 ? args[6] : ""));
     const RunResult r = Run(args);
     EXPECT_EQ(r.status, c.status);
-    if (c.err) EXPECT_EQ(r.err, c.err);
+    if (c.err) {
+      EXPECT_EQ(r.err, c.err);
+    }
     if (c.status == 2) {
       EXPECT_EQ(r.out, "");
       EXPECT_FALSE(Exists("Korvena.ini"));
