@@ -183,7 +183,7 @@ TEST_F(KorvenaCalcTest, HelpPrintsTheUsageAndCalculatesNothing) {
        {"  topology           0 push-pull, 1 half-bridge, 2 full bridge\n",
         "  coreShape          0 E, 1 EI, 2 ER, 3 ETD, 4 R (ring), 5 RM and other shapes\n",
         "  frequency          conversion frequency, kHz (1 to 2000)\n",
-        "  primaryWire        desired primary wire diameter, mm\n",
+        "  primaryWire        desired primary wire diameter, mm (0.01 to 10)\n",
         "                     begins with it); counts only with autoCoreSelection=0\n",
         "5 --save could not write Korvena.ini, 6 no design: an input, the chosen core\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
