@@ -37,9 +37,6 @@ std::string RefusedInputMessage(const DesignInput& in) {
   for (int i = 0; i < 3; ++i)
     if (!Within(supply[i], kMinSupply, kMaxVoltage))
       return Cp1251FromUtf8(kSupplyNames[i]) + " напряжение питания должно быть числом от 1 до 10000 В."_cp;
-  if (!(in.supplyMin <= in.supplyNom && in.supplyNom <= in.supplyMax))
-    return "Напряжения питания должны идти по возрастанию: минимальное не больше\n"
-           "номинального, номинальное не больше максимального."_cp;
 
   for (int k = 0; k < kOutputs; ++k) {
     const double v = in.outputVoltage[k];

@@ -8,8 +8,10 @@
 //     above 2 MHz power ferrites no longer transfer power; the IR2153/SG3525
 //     family loses 1.2 µs per half period (duty 0.5 − 1.2 f / 1000), so at
 //     most 400 kHz, where some duty is still left;
-//   - supply voltages 1 .. 10000 V and minimum ≤ nominal ≤ maximum: below 1 V
-//     the switches' drop (0.5 or 1 V) takes the whole supply;
+//   - supply voltages 1 .. 10000 V: below 1 V the switches' drop (0.5 or
+//     1 V) takes the whole supply. Their order is not checked: a nominal
+//     voltage above the maximum still gives a design (turns for the maximum,
+//     loss at the nominal), and some use it to look at that loss;
 //   - an output in use (voltage not 0) 0.5 .. 10000 V, below the rectifier's
 //     own drop there is nothing to rectify; 0 or an empty field keeps meaning
 //     "not in use";

@@ -79,7 +79,7 @@ constexpr const char kUsage[] =
     "Texts, as typed (a decimal comma or point):\n"
     "  frequency          conversion frequency, kHz (1 to 2000)\n"
     "  supplyMin supplyNom supplyMax\n"
-    "                     supply voltages, V (1 to 10000, min <= nom <= max)\n"
+    "                     supply voltages, V (1 to 10000)\n"
     "  outputVoltage1..4  nominal output voltage, V (0.5 to 10000); 0 or empty:\n"
     "                     the output is not used\n"
     "  outputPower1..4    nominal output power, W (0 to 100000)\n"

@@ -57,9 +57,6 @@ const char* const kIr2153 =
 const char* const kSupplyMin = "Минимальное напряжение питания должно быть числом от 1 до 10000 В.";
 const char* const kSupplyNom = "Номинальное напряжение питания должно быть числом от 1 до 10000 В.";
 const char* const kSupplyMax = "Максимальное напряжение питания должно быть числом от 1 до 10000 В.";
-const char* const kSupplyOrder =
-    "Напряжения питания должны идти по возрастанию: минимальное не больше\n"
-    "номинального, номинальное не больше максимального.";
 const char* const kVoltage2 =
     "Номинальное напряжение выхода 2 должно быть числом от 0,5 до 10000 В.\n"
     "Если выход не нужен, оставьте поле пустым или введите 0.";
@@ -93,8 +90,6 @@ TEST(RefusedInputs, OneMessageNamingTheFieldNoPassAndNoResults) {
          s.supplyText = {"198", "220", "1e308"};
        },
        kSupplyMax},
-      {"minimum above nominal", [](MainFormState& s) { s.supplyText = {"13", "12", "14.4"}; }, kSupplyOrder},
-      {"nominal above maximum", [](MainFormState& s) { s.supplyText = {"10.8", "15", "14.4"}; }, kSupplyOrder},
       {"negative output voltage", [](MainFormState& s) { s.outputVoltageText[1] = "-12"; }, kVoltage2},
       {"output voltage below the rectifier drop", [](MainFormState& s) { s.outputVoltageText[1] = "0.3"; },
        kVoltage2},
@@ -136,6 +131,8 @@ TEST(RefusedInputs, OneMessageNamingTheFieldNoPassAndNoResults) {
          s.supplyText = {"198", "220", "242"};
        },
        nullptr},
+      // Turns for the maximum, the loss at a higher nominal: still a design.
+      {"nominal above maximum", [](MainFormState& s) { s.supplyText = {"10.8", "20", "14.4"}; }, nullptr},
       {"an unused output with a wire of 0", [](MainFormState& s) { s.wireDiameterText[3] = "0"; }, nullptr},
       {"an output in use with a wire of 0", [](MainFormState& s) { s.wireDiameterText[2] = "0"; }, nullptr},
       {"an output in use with no power", [](MainFormState& s) { s.outputPowerText[1] = "0"; }, nullptr},
