@@ -208,13 +208,11 @@ std::vector<std::string> CoreCatalogue::ListCoreNames(int shape) const {
   std::vector<std::string> out;
   const std::string& t = text_;
   std::size_t pos = 0;
-  // An entry runs to the next "]"; without one it is empty and ends the scan.
+  // An entry runs to the next "]". A name that is never closed is no core:
+  // it would lead to another record's values. It ends the scan.
   auto addEntry = [&](std::size_t start) {
     std::size_t close = t.find(']', start);
-    if (close == npos) {
-      out.emplace_back();
-      return false;
-    }
+    if (close == npos) return false;
     out.push_back(t.substr(start, close - start));
     pos = close;
     return true;

@@ -1,5 +1,7 @@
 #include "coredb/editing.h"
 
+#include <cmath>
+
 #include "coredb/geometry.h"
 #include "engine/text.h"
 
@@ -18,6 +20,20 @@ std::string MissingDimensionsMessage() {
   return " Вы забыли перед добавлением ввести все размеры"_cp;
 }
 std::string DeleteCoreQuestion() { return "Вы уверены в удалении этого сердечника из базы?"_cp; }
+std::string BadDataMessage(int dataField) {
+  static const char* const kKeys[] = {"Ae", "An", "le", "Ve", "mu"};
+  const char* key = dataField >= 0 && dataField < 5 ? kKeys[dataField] : "";
+  return " Значение "_cp + key + " должно быть положительным числом"_cp;
+}
+
+double RecordValueNumber(std::string_view valueText) {
+  std::size_t start = 0;
+  while (start < valueText.size() && valueText[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < valueText.size() && static_cast<signed char>(valueText[end]) > 0x20) ++end;
+  std::string text(valueText.substr(start, end - start));
+  return ParseNumberText(text);
+}
 
 std::string MaterialSuffix(std::string_view material) {
   if (material.find("N27") != std::string_view::npos) return " N27";
@@ -83,6 +99,17 @@ AddCoreResult OnAddCore(AddCoreRequest& request, CoreCatalogue& catalogue, UserP
   result.name += MaterialSuffix(request.material);
 
   if (request.mode == AddMode::ByData) {
+    // The five values are stored as typed; one that reads back as no positive
+    // number would make a core no design can use.
+    for (int f = DataAe; f <= Datamu; ++f) {
+      const double value = RecordValueNumber(request.data[static_cast<std::size_t>(f)]);
+      if (!(std::isfinite(value) && value > 0)) {
+        prompt.Message(BadDataMessage(f));
+        result.status = AddCoreStatus::BadData;
+        result.badField = f;
+        return result;
+      }
+    }
     result.name = AddShapePrefix(request.shape, std::move(result.name));
   } else {
     auto& dim = request.dimensions;

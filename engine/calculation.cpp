@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input_check.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -12,8 +13,40 @@ DesignCalculation::DesignCalculation(MainFormState& state, CalculationHost& host
 void DesignCalculation::OnCalculate() {
   host_.ReadWindow();
   PrepareCalculation();
+  outcome_ = CalculationOutcome::Designed;
+  if (const std::string refusal = RefusedInputMessage(input_); !refusal.empty()) {
+    EndWithoutResults(CalculationOutcome::InputRefused, refusal);
+    return;
+  }
+  // A core chosen by hand; the automatic selection never takes such a core.
+  if (input_.autoCoreSelection == 0) {
+    if (const char* key = BadCoreNumber(input_.core)) {
+      EndWithoutResults(CalculationOutcome::CoreRefused, DamagedCoreMessage(input_.core.name, key));
+      return;
+    }
+  }
   RunCalculationPass();
   FollowPasses();
+}
+
+void DesignCalculation::EndWithoutResults(CalculationOutcome outcome, const std::string& message) {
+  outcome_ = outcome;
+  DesignResult& r = result_;
+  for (std::string* t : {&r.inductionText, &r.coreLossText, &r.overheatText, &r.windowFillText, &r.loadPowerText,
+                         &r.skinDiameterText, &r.primaryTurnsText, &r.primaryWireText, &r.inductanceText,
+                         &r.inductanceUnitText, &r.magnetisingCurrentText, &r.supplyCurrentText})
+    t->clear();
+  for (int k = 0; k < kOutputs; ++k) {
+    for (auto* texts : {&r.outputTurnsText, &r.outputWireText, &r.outputVoltageMinText, &r.outputVoltageNomText,
+                        &r.outputVoltageMaxText, &r.amplitudeMinText, &r.amplitudeNomText, &r.amplitudeMaxText,
+                        &r.chokeText})
+      (*texts)[k].clear();
+  }
+  r.temperatureClass.clear();
+  BuildListTexts();
+  host_.PassFinished();  // the tooltips follow the emptied lists
+  host_.ShowRecord();
+  if (!message.empty()) host_.Prompt().Message(message);
 }
 
 void DesignCalculation::PrepareCalculation() {

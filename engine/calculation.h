@@ -35,6 +35,15 @@ class CalculationHost {
   virtual CoreSource* Cores() = 0;
 };
 
+// How the last OnCalculate ended.
+enum class CalculationOutcome {
+  Designed,        // the results are shown (warnings included)
+  NoCatalogue,     // the automatic selection could not load the catalogue
+  InputRefused,    // an input cannot give a design
+  CoreRefused,     // the chosen core's numbers cannot carry a design
+  NoCoreOfShape,   // the automatic selection found no usable core of the shape
+};
+
 // One calculation object lives as long as the main window: `induction`,
 // `specificLoss` and `coreLoss` of its result carry over from one calculation
 // to the next. The window's record is shared with the host: the host's
@@ -52,11 +61,16 @@ class DesignCalculation {
   // The four outputs and the list texts; part of every pass.
   void CalculateOutputs();
   // One search over the catalogue entries of the shape, then another pass.
-  // Returns false when the catalogue could not be loaded: the calculation
-  // then ends at once, without showing the record and without warnings.
+  // Returns false when the catalogue could not be loaded or holds no usable
+  // core of the shape: the calculation then ends at once with every result
+  // text emptied and no warnings.
   bool AutoSelectCore();
   // Shows the record, then the design warnings in their fixed order.
   void ShowDesignWarnings();
+
+  // How the last OnCalculate ended; anything but Designed leaves every result
+  // text empty.
+  CalculationOutcome outcome() const { return outcome_; }
 
   const MainFormState& state() const { return state_; }
   const DesignInput& input() const { return input_; }
@@ -70,6 +84,12 @@ class DesignCalculation {
   // What follows each pass: searches and passes until the warnings are shown
   // or the catalogue fails to load.
   void FollowPasses();
+  // The four tooltip lists from the outputs' texts.
+  void BuildListTexts();
+  // A calculation that ends without a design: every result text emptied and
+  // shown, so no number stays beside inputs that did not produce it; then the
+  // message that says why, if any.
+  void EndWithoutResults(CalculationOutcome outcome, const std::string& message);
   // Makes `core` the window's current core and the calculation's.
   void TakeCore(const CoreData& core);
   // Sets the working induction, the one that gives the target loss, and
@@ -83,6 +103,7 @@ class DesignCalculation {
   // Whether a search of this calculation tried any catalogue entry; without
   // one there is no candidate to call too small.
   bool candidateTried_ = false;
+  CalculationOutcome outcome_ = CalculationOutcome::Designed;
 };
 
 }  // namespace korvena

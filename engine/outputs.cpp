@@ -19,12 +19,19 @@ std::string ListText(const std::string& header, const std::array<std::string, kO
 
 }  // namespace
 
-void DesignCalculation::CalculateOutputs() {
+void DesignCalculation::BuildListTexts() {
   static const std::string kMinHeader = "Минимальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
   static const std::string kNomHeader = "Номинальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
   static const std::string kMaxHeader = "Максимальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
   static const std::string kChokeHeader = "Индуктивность дросселя, мкГн\n1. "_cp;
+  DesignResult& r = result_;
+  r.amplitudeMinList = ListText(kMinHeader, r.amplitudeMinText);
+  r.amplitudeNomList = ListText(kNomHeader, r.amplitudeNomText);
+  r.amplitudeMaxList = ListText(kMaxHeader, r.amplitudeMaxText);
+  r.chokeList = ListText(kChokeHeader, r.chokeText);
+}
 
+void DesignCalculation::CalculateOutputs() {
   const DesignInput& in = input_;
   DesignResult& r = result_;
   const double np = r.primaryTurns;
@@ -104,10 +111,7 @@ void DesignCalculation::CalculateOutputs() {
     r.outputWireText[k] = FormatFixed(d, 2) + " x " + FormatInt(r.outputStrands[k]);
   }
 
-  r.amplitudeMinList = ListText(kMinHeader, r.amplitudeMinText);
-  r.amplitudeNomList = ListText(kNomHeader, r.amplitudeNomText);
-  r.amplitudeMaxList = ListText(kMaxHeader, r.amplitudeMaxText);
-  r.chokeList = ListText(kChokeHeader, r.chokeText);
+  BuildListTexts();
 }
 
 }  // namespace korvena

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/calculation.h"
+#include "engine/input_check.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -20,7 +21,7 @@ void DesignCalculation::FollowPasses() {
       break;
     }
     result_.selectionPass = (result_.selectionPass == 1) ? 2 : 0;
-    if (!AutoSelectCore()) return;  // catalogue not loaded: no refresh, no warnings
+    if (!AutoSelectCore()) return;  // no catalogue or no usable core: no results, no warnings
   }
   ShowDesignWarnings();
 }
@@ -33,32 +34,39 @@ void DesignCalculation::TakeCore(const CoreData& core) {
 
 bool DesignCalculation::AutoSelectCore() {
   CoreSource* cores = host_.Cores();
-  if (cores == nullptr) return false;
-  if (!cores->Open(input_.coreShape)) {
-    cores->Close();
+  if (cores == nullptr || !cores->Open(input_.coreShape)) {
+    if (cores != nullptr) cores->Close();
+    EndWithoutResults(CalculationOutcome::NoCatalogue, std::string());
     return false;
   }
   DesignResult& r = result_;
   // The list order, not the size: the first entry that passes the load stays.
   // The count is asked again after every entry.
-  if (cores->Count() > 0) {
-    for (int i = 0;;) {
-      TakeCore(cores->Entry(i));
-      host_.ShowRecord();  // the window follows the search
-      host_.RepaintCorePicture();
+  const int listed = cores->Count();
+  bool taken = false;
+  for (int i = 0, count = listed; i < count; ++i, count = cores->Count()) {
+    const CoreData entry = cores->Entry(i);
+    // A record whose numbers cannot carry a design is never taken.
+    if (BadCoreNumber(entry) != nullptr) continue;
+    TakeCore(entry);
+    taken = true;
+    host_.ShowRecord();  // the window follows the search
+    host_.RepaintCorePicture();
 
-      // No ring minimum for the candidate.
-      const double turns = TurnsAtWorkingInduction();
-      // Unlike the overall power, the core loss is not subtracted.
-      r.candidateCapacity = (r.primaryNom / turns) * input_.core.An * r.currentDensity * kWindowCopperShare *
-                            std::sqrt(2 * r.dutyWork) / r.overallPowerRatio;
-      candidateTried_ = true;
-      if (r.candidateCapacity > r.loadPower) break;
-      ++i;
-      if (!(i < cores->Count())) break;  // the last entry stays
-    }
-  }
+    // No ring minimum for the candidate.
+    const double turns = TurnsAtWorkingInduction();
+    // Unlike the overall power, the core loss is not subtracted.
+    r.candidateCapacity = (r.primaryNom / turns) * input_.core.An * r.currentDensity * kWindowCopperShare *
+                          std::sqrt(2 * r.dutyWork) / r.overallPowerRatio;
+    candidateTried_ = true;
+    if (r.candidateCapacity > r.loadPower) break;
+  }  // without a core big enough, the last one tried stays
   cores->Close();
+  if (!taken) {
+    // No design on a core that is not in the catalogue's family.
+    EndWithoutResults(CalculationOutcome::NoCoreOfShape, NoCoreOfShapeMessage(listed));
+    return false;
+  }
   RunCalculationPass();
   return true;
 }

@@ -191,6 +191,23 @@ int ResultIndex(int id) {
   return -1;
 }
 
+// A result wider than its field is shown whole: the label grows away from
+// the side it is aligned to (a right-aligned number to the left), over its
+// neighbours, and goes back to its place when the text fits again.
+void ShowWhole(QLabel* label, const QString& text) {
+  label->setText(text);
+  const QRect home = label->property("homeGeometry").toRect();
+  const int needed = label->fontMetrics().horizontalAdvance(text) + 2;
+  if (needed <= home.width()) {
+    label->setGeometry(home);
+    return;
+  }
+  const bool right = label->alignment() & Qt::AlignRight;
+  label->setGeometry(right ? QRect(home.right() + 1 - needed, home.y(), needed, home.height())
+                           : QRect(home.x(), home.y(), needed, home.height()));
+  label->raise();
+}
+
 // A group box as the dialog manager draws one: an etched frame whose top line
 // runs through the middle of the title, no fill, so the core picture under the
 // "Сердечник" box keeps its own colours.
@@ -354,6 +371,7 @@ void CKorvenaDlg::BuildControls() {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment((r.left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
     label->setGeometry(Place(r.box));
+    label->setProperty("homeGeometry", label->geometry());
     if (r.id == 1047) {
       coreNameStatic_ = label;
     } else {
@@ -532,7 +550,7 @@ void CKorvenaDlg::RefreshControls() {
     if (edits_[i]->text() != text) edits_[i]->setText(text);
   }
   coreNameStatic_->setText(Qs(c.coreNameStatic));
-  for (std::size_t i = 0; i < results_.size(); ++i) results_[i]->setText(Qs(c.results[i]));
+  for (std::size_t i = 0; i < results_.size(); ++i) ShowWhole(results_[i], Qs(c.results[i]));
   for (std::size_t t = 0; t < kListToolIds.size(); ++t) toolTips_->SetToolText(kListToolIds[t], Qs(c.listTools[t]));
 }
 
