@@ -1,6 +1,7 @@
 #include "app/cores_dialog_model.h"
 
 #include "coredb/editing.h"
+#include "engine/materials.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -40,7 +41,8 @@ void CoresDlgModel::DestroyWindow() {
 void CoresDlgModel::OnInitDialog() {
   controls_ = CoresDlgControls{};  // a new window's controls
   view().RefreshFields();
-  controls_.materialList = {"N27", "N87", "Россия"_cp};
+  controls_.materialList.clear();
+  for (const Material& m : Materials()) controls_.materialList.push_back(m.name);
   controls_.materialSelection = -1;
   m_catalogueLoaded = catalogue_.LoadCatalogue(prompt_);
   if (m_catalogueLoaded) FillCoreList();

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "app/result_fields.h"
 #include "base/messages.h"
+#include "engine/input_check.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -26,6 +28,17 @@ std::string WarningText(const DesignWarning& w) {
 }
 
 }  // namespace
+
+void BuildListTexts(DesignResult& r) {
+  for (const ResultField& field : ResultFields())
+    if (field.place == ResultPlace::Tooltip) {
+      std::string* list = field.slot == ToolAmplitudeMin   ? &r.amplitudeMinList
+                          : field.slot == ToolAmplitudeNom ? &r.amplitudeNomList
+                          : field.slot == ToolAmplitudeMax ? &r.amplitudeMaxList
+                                                           : &r.chokeList;
+      *list = TooltipListText(field, r);
+    }
+}
 
 DesignInput ReadDesignInput(MainFormState& s) {
   DesignInput in;
@@ -59,13 +72,25 @@ void DesignCalculation::OnCalculate() {
   input_ = ReadDesignInput(state_);
   result_ = PrepareDesign(input_, CarriedFrom(result_));
   searches_.clear();
+  outcome_ = CalculationOutcome::Designed;
+  if (const std::string refusal = RefusedInputMessage(input_); !refusal.empty()) {
+    EndWithoutResults(CalculationOutcome::InputRefused, refusal);
+    return;
+  }
+  // A core chosen by hand; the automatic selection never takes such a core.
+  if (input_.autoCoreSelection == 0) {
+    if (const char* key = BadCoreNumber(input_.core)) {
+      EndWithoutResults(CalculationOutcome::CoreRefused, DamagedCoreMessage(input_.core.name, key));
+      return;
+    }
+  }
   RunPass();
 
   // Up to two searches, each followed by a pass: the second search starts
   // from the core the first one took.
   if (input_.autoCoreSelection != 0) {
     for (int search = 0; search < 2; ++search)
-      if (!AutoSelectCore()) return;  // catalogue not loaded: no refresh, no warnings
+      if (!AutoSelectCore()) return;  // no catalogue or no usable core: no results, no warnings
     // Without any entry tried (an empty list in both searches) there is no
     // candidate to call too small.
     bool tried = false;
@@ -78,7 +103,23 @@ void DesignCalculation::OnCalculate() {
 void DesignCalculation::RunPass() {
   host_.SetCoreNameStatic(input_.core.name);
   RunDesignPass(input_, result_);
+  BuildListTexts(result_);
   host_.PassFinished();
+}
+
+void DesignCalculation::EndWithoutResults(CalculationOutcome outcome, const std::string& message) {
+  outcome_ = outcome;
+  DesignResult& r = result_;
+  for (const ResultField& field : ResultFields()) {
+    if (field.text != nullptr) (r.*field.text).clear();
+    if (field.outputs != nullptr)
+      for (std::string& text : r.*field.outputs) text.clear();
+  }
+  r.temperatureClass.clear();
+  BuildListTexts(r);
+  host_.PassFinished();  // the tooltips follow the emptied lists
+  host_.ShowRecord();
+  if (!message.empty()) host_.Prompt().Message(message);
 }
 
 void DesignCalculation::TakeCore(const CoreData& core) {
@@ -89,12 +130,13 @@ void DesignCalculation::TakeCore(const CoreData& core) {
 
 bool DesignCalculation::AutoSelectCore() {
   CoreSource* cores = host_.Cores();
-  if (cores == nullptr) return false;
-  if (!cores->Open(input_.coreShape)) {
-    cores->Close();
+  if (cores == nullptr || !cores->Open(input_.coreShape)) {
+    if (cores != nullptr) cores->Close();
+    EndWithoutResults(CalculationOutcome::NoCatalogue, std::string());
     return false;
   }
   const std::vector<CoreData>& entries = cores->Entries();
+  const int listed = static_cast<int>(entries.size());
   CoreSearch search = SearchCores(input_, entries, result_);
   if (search.taken >= 0) {
     TakeCore(entries[static_cast<std::size_t>(search.taken)]);
@@ -107,8 +149,14 @@ bool DesignCalculation::AutoSelectCore() {
     std::swap(result_.inductionText, search.inductionTextBeforeTaken);
     host_.RepaintCorePicture();
   }
+  const bool taken = search.taken >= 0;
   searches_.push_back(std::move(search));
   cores->Close();
+  if (!taken) {
+    // No design on a core that is not in the catalogue's family.
+    EndWithoutResults(CalculationOutcome::NoCoreOfShape, NoCoreOfShapeMessage(listed));
+    return false;
+  }
   RunPass();
   return true;
 }

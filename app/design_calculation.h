@@ -52,6 +52,18 @@ class CalculationHost {
   virtual CoreSource* Cores() = 0;
 };
 
+// How the last OnCalculate ended.
+enum class CalculationOutcome {
+  Designed,        // the results are shown (warnings included)
+  NoCatalogue,     // the automatic selection could not load the catalogue
+  InputRefused,    // an input cannot give a design
+  CoreRefused,     // the chosen core's numbers cannot carry a design
+  NoCoreOfShape,   // the automatic selection found no usable core of the shape
+};
+
+// The four tooltip lists of the result, from its per-output texts.
+void BuildListTexts(DesignResult& result);
+
 // The texts of the window are parsed into numbers: the seventeen texts in
 // record order, the fields keeping the point form (a comma becomes a point).
 DesignInput ReadDesignInput(MainFormState& state);
@@ -72,15 +84,23 @@ class DesignCalculation {
   const DesignInput& input() const { return input_; }
   const DesignResult& result() const { return result_; }
   DesignResult& result() { return result_; }
+  // How the last OnCalculate ended; anything but Designed leaves every result
+  // text empty.
+  CalculationOutcome outcome() const { return outcome_; }
   // The searches of the last calculation, in order.
   const std::vector<CoreSearch>& searches() const { return searches_; }
 
  private:
   void RunPass();
   // One search over the catalogue entries of the shape, then another pass.
-  // Returns false when the catalogue could not be loaded: the calculation
-  // then ends at once, without showing the record and without warnings.
+  // Returns false when the catalogue could not be loaded or holds no usable
+  // core of the shape: the calculation then ends at once with every result
+  // text emptied and no warnings.
   bool AutoSelectCore();
+  // A calculation that ends without a design: every result text emptied and
+  // shown, so no number stays beside inputs that did not produce it; then the
+  // message that says why, if any.
+  void EndWithoutResults(CalculationOutcome outcome, const std::string& message);
   // Makes `core` the window's current core and the calculation's.
   void TakeCore(const CoreData& core);
 
@@ -89,6 +109,7 @@ class DesignCalculation {
   DesignInput input_;
   DesignResult result_;
   std::vector<CoreSearch> searches_;
+  CalculationOutcome outcome_ = CalculationOutcome::Designed;
 };
 
 }  // namespace korvena

@@ -20,16 +20,24 @@ const std::array<RadioGroupIds, kRadioGroupCount> kRadioGroups = {{
 const std::array<int, kEditCount> kEditIds = {1023, 1009, 1108, 1011, 1012, 1013, 1014, 1048, 1017,
                                               1018, 1019, 1049, 1024, 1025, 1026, 1027, 1054};
 
-const std::array<int, kResultCount> kResultIds = {
-    1046, 1102, 1125, 1053, 1055, 1036, 1031, 1033, 1032, 1100, 1029, 1131,
-    1034, 1039, 1041, 1087,  // turns
-    1035, 1040, 1042, 1089,  // wires
-    1037, 1043, 1044, 1091,  // voltage at minimum supply
-    1111, 1112, 1113, 1114,  // at nominal
-    1050, 1051, 1052, 1093,  // at maximum
-};
 
-const std::array<int, kListToolCount> kListToolIds = {1037, 1111, 1050, 1034};
+namespace {
+
+// The result texts of the window's result statics, as the table of result
+// fields places them; the one walk that both directions of the exchange take.
+template <class Result, class Visit>
+void ForEachResultText(Result& r, Visit visit) {
+  for (const ResultField& field : ResultFields()) {
+    if (field.place == ResultPlace::Static) {
+      visit(r.*field.text, static_cast<ResultText>(field.slot));
+    } else if (field.place == ResultPlace::Column) {
+      for (int k = 0; k < kOutputs; ++k)
+        visit((r.*field.outputs)[static_cast<std::size_t>(k)], static_cast<ResultText>(field.slot + k));
+    }
+  }
+}
+
+}  // namespace
 
 int RadioShown(int value, int count) { return (value >= 0 && value < count) ? value : -1; }
 
@@ -68,21 +76,25 @@ MainWindowModel::MainWindowModel(UserPrompt& prompt, MainWindowView& view, std::
       calculation_(std::make_unique<DesignCalculation>(state_, *host_)) {
   // The static's text in the window's layout, until the first calculation.
   controls_.coreNameStatic = "R 40.0/25.0/11.0";
-  controls_.listTools = {"Минимальная амплитуда вторичных обмоток, Вольт"_cp,
-                         "Номинальная амплитуда вторичных обмоток, Вольт"_cp,
-                         "Максимальная амплитуда вторичных обмоток, Вольт"_cp,
-                         "Индуктивность дросселя, мкГн"_cp};
+  // The tooltips' headers alone, until the first pass.
+  for (const ResultField& field : ResultFields())
+    if (field.place == ResultPlace::Tooltip) controls_.listTools[static_cast<std::size_t>(field.slot)] = LabelWithUnit(field);
   controls_.radio.fill(-1);
 }
 
 MainWindowModel::~MainWindowModel() = default;
 
 void MainWindowModel::ReadWindow() {
+  view_.ReadControls(controls_);
   std::size_t g = 0;
   ForEachSelection(state_, [&](int& value) { value = controls_.radio[g++]; });
   state_.autoCoreSelection = controls_.autoCheck ? 1 : 0;
   std::size_t i = 0;
   ForEachEditText(state_, [&](std::string& text) { text = controls_.edits[i++]; });
+  // The result fields too: a later showing of the record must show what the
+  // window shows now, not what a pass that was never shown left behind.
+  DesignResult& r = calculation_->result();
+  ForEachResultText(r, [&](std::string& text, ResultText field) { text = controls_.results[field]; });
 }
 
 void MainWindowModel::ShowRecord() {
@@ -95,27 +107,8 @@ void MainWindowModel::ShowRecord() {
   std::size_t i = 0;
   ForEachEditText(state_, [&](const std::string& text) { controls_.edits[i++] = text; });
 
-  const DesignResult& r = calculation_->result();
-  auto& t = controls_.results;
-  t[ResInduction] = r.inductionText;
-  t[ResCoreLoss] = r.coreLossText;
-  t[ResOverheat] = r.overheatText;
-  t[ResWindowFill] = r.windowFillText;
-  t[ResLoadPower] = r.loadPowerText;
-  t[ResSkinDiameter] = r.skinDiameterText;
-  t[ResPrimaryTurns] = r.primaryTurnsText;
-  t[ResPrimaryWire] = r.primaryWireText;
-  t[ResInductance] = r.inductanceText;
-  t[ResInductanceUnit] = r.inductanceUnitText;
-  t[ResMagnetisingCurrent] = r.magnetisingCurrentText;
-  t[ResSupplyCurrent] = r.supplyCurrentText;
-  for (std::size_t k = 0; k < kOutputs; ++k) {
-    t[ResOutputTurns1 + k] = r.outputTurnsText[k];
-    t[ResOutputWire1 + k] = r.outputWireText[k];
-    t[ResVoltageMin1 + k] = r.outputVoltageMinText[k];
-    t[ResVoltageNom1 + k] = r.outputVoltageNomText[k];
-    t[ResVoltageMax1 + k] = r.outputVoltageMaxText[k];
-  }
+  ForEachResultText(calculation_->result(),
+                    [&](const std::string& text, ResultText field) { controls_.results[field] = text; });
   view_.ControlsChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "app/cores_dialog_model.h"
 #include "app/cores_dialog_source.h"
 #include "app/design_calculation.h"
+#include "app/result_fields.h"
 #include "engine/design.h"
 #include "base/prompt.h"
 #include "settings/settings.h"
@@ -37,24 +38,6 @@ extern const std::array<RadioGroupIds, kRadioGroupCount> kRadioGroups;
 // output voltages 1..4, output powers 1..4, wire diameters (primary, 1..4).
 constexpr int kEditCount = 17;
 extern const std::array<int, kEditCount> kEditIds;
-
-// The result statics (1047 excepted), in the order of MainWindowControls::results.
-enum ResultText : int {
-  ResInduction = 0, ResCoreLoss, ResOverheat, ResWindowFill, ResLoadPower, ResSkinDiameter,
-  ResPrimaryTurns, ResPrimaryWire, ResInductance, ResInductanceUnit, ResMagnetisingCurrent,
-  ResSupplyCurrent,
-  ResOutputTurns1, ResOutputTurns2, ResOutputTurns3, ResOutputTurns4,
-  ResOutputWire1, ResOutputWire2, ResOutputWire3, ResOutputWire4,
-  ResVoltageMin1, ResVoltageMin2, ResVoltageMin3, ResVoltageMin4,
-  ResVoltageNom1, ResVoltageNom2, ResVoltageNom3, ResVoltageNom4,
-  ResVoltageMax1, ResVoltageMax2, ResVoltageMax3, ResVoltageMax4,
-  kResultCount
-};
-extern const std::array<int, kResultCount> kResultIds;
-
-// The four rectangle tooltip tools whose texts each pass replaces.
-enum ListTool : int { ToolAmplitudeMin = 0, ToolAmplitudeNom, ToolAmplitudeMax, ToolChoke, kListToolCount };
-extern const std::array<int, kListToolCount> kListToolIds;  // 1037, 1111, 1050, 1034
 
 // What the controls show. Texts are Windows-1251.
 struct MainWindowControls {
@@ -83,6 +66,10 @@ class MainWindowView {
   // Runs the core selection dialog modally over `dialog`; true when it ended
   // with "Применить".
   virtual bool RunCoreDialog(CoresDlgModel& dialog) = 0;
+  // Before the model reads the window: put what the controls show now into
+  // `controls` (inputs only). A change that did not come as typing or a click
+  // (a screen reader, an input method, a paste) is seen only this way.
+  virtual void ReadControls(MainWindowControls& /*controls*/) {}
 };
 
 class HeadlessMainWindowView : public MainWindowView {

@@ -6,7 +6,11 @@
 // --korvena-child=window (the application object and main window as the
 // program builds them, in a folder holding the shipped catalogue) or
 // --korvena-child=sized (a QApplication and an empty QDialog of the main
-// window's client size; "dialog" leaves Qt's default size). The child
+// window's client size; "dialog" leaves Qt's default size), or
+// --korvena-child=plain (a plain QDialog with the main window's menu bar,
+// controls, texts and pictures, built by the window's own layout code, but no
+// settings, catalogue or calculation: the floor of a window with this content,
+// started the same way). The child
 // prints the monotonic clock once its window has finished its first paint and
 // ends at once; the parent counts from just before posix_spawn.
 #include <unistd.h>
@@ -29,9 +33,18 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ui/app.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRadioButton>
+
 #include "qtsupport/dialog_units.h"
+#include "qtsupport/qt_text.h"
+#include "ui/app.h"
 #include "ui/main_window.h"
+#include "ui/main_window_layout.h"
 #endif
 
 namespace korvena::bench {
@@ -40,6 +53,7 @@ namespace {
 #ifdef KORVENA_BENCH_WINDOW
 
 constexpr double kStartMaxRatio = 1.3;
+constexpr double kStartOverPlainMaxRatio = 1.15;
 constexpr double kCalculateTargetSeconds = 16e-3;
 constexpr const char kChildFlag[] = "--korvena-child=";
 
@@ -83,6 +97,59 @@ class FirstPaintWatcher : public QObject {
   bool fired_ = false;
 };
 
+// The plain dialog's client area: the core picture painted under the
+// controls, as the window paints it.
+class PlainClient : public QWidget {
+ public:
+  explicit PlainClient(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const QPixmap& picture = Picture(QStringLiteral("photo-r"));
+    QPainter painter(this);
+    painter.setClipRect(CorePictureRect());
+    painter.drawPixmap(CorePictureRect().topLeft(), picture);
+  }
+};
+
+// The main window's content in a plain QDialog: the same widgets, texts and
+// pictures, the texts set once by hand (the built-in inputs, and result texts
+// as long as the default design's), nothing bound to a model.
+int RunPlainDialog() {
+  QDialog dialog;
+  dialog.setObjectName(QStringLiteral("bareDialog"));
+  dialog.setWindowTitle(
+      QStringLiteral("Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
+  dialog.setWindowIcon(KorvenaIcon());
+  dialog.setFont(DialogUnits::DialogFont());
+  auto* menu = new QMenuBar(&dialog);
+  menu->setNativeMenuBar(false);
+  menu->addAction(QStringLiteral("О программе... "));
+  const int menuHeight = menu->sizeHint().height();
+  auto* client = new PlainClient(&dialog);
+  const QSize size = MainWindowClientSize();
+  menu->setGeometry(0, 0, size.width(), menuHeight);
+  client->setGeometry(0, menuHeight, size.width(), size.height());
+  dialog.setFixedSize(size.width(), menuHeight + size.height());
+
+  const MainWindowWidgets w = BuildMainWindowWidgets(client, &dialog);
+  const MainFormState defaults;
+  std::size_t i = 0;
+  ForEachEditText(defaults, [&](const std::string& text) { w.edits[i++]->setText(Qs(text)); });
+  std::size_t g = 0;
+  ForEachSelection(defaults, [&](int value) {
+    if (QAbstractButton* b = w.groups[g++]->button(value)) b->setChecked(true);
+  });
+  w.autoCheck->setChecked(true);
+  w.coreNameStatic->setText(QStringLiteral("R 40.0/25.0/11.0 Россия"));
+  const char* const results[kResultCount] = {
+      "0.168", "0.190", "< 25", "0.135", "200.0", "0.590", "5 + 5", "0.63 x 5", "0.128", "мГн", "1.172", "18.293",
+      "9 + 9", "", "", "", "0.63 x 3", "", "", "", "", "", "", "", "25.0", "", "", "", "", "", "", ""};
+  for (std::size_t r = 0; r < kResultCount; ++r) w.results[r]->setText(QString::fromUtf8(results[r]));
+  dialog.exec();
+  return 0;
+}
+
 int ChildMain(int argc, char** argv, const std::string& kind) {
   // dialog: a QApplication and an empty QDialog; sized: the same, as big as
   // the main window; labelled: with one label;
@@ -99,6 +166,15 @@ int ChildMain(int argc, char** argv, const std::string& kind) {
     qApp->installEventFilter(&watcher);
     QTimer::singleShot(60000, qApp, giveUp);
     return app.InitInstance();
+  }
+  if (kind == "plain") {
+    // Started as the program starts: its application object and set-up.
+    QApplication app(argc, argv);
+    ConfigureApplication(app);
+    FirstPaintWatcher watcher(false);
+    app.installEventFilter(&watcher);
+    QTimer::singleShot(60000, &app, giveUp);
+    return RunPlainDialog();
   }
   if (kind == "dialog" || kind == "sized" || kind == "labelled" || kind == "styled") {
     QApplication app(argc, argv);
@@ -156,6 +232,9 @@ void StartLoop(benchmark::State& state, const std::string& kind) {
 
 void BM_StartMainWindow(benchmark::State& state) { StartLoop(state, "window"); }
 BENCHMARK(BM_StartMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void BM_StartPlainDialog(benchmark::State& state) { StartLoop(state, "plain"); }
+BENCHMARK(BM_StartPlainDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 void BM_StartBareDialog(benchmark::State& state) { StartLoop(state, "dialog"); }
 BENCHMARK(BM_StartBareDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
@@ -222,6 +301,17 @@ std::vector<Row> Rows(const Results& results) {
     start.verdict = Verdict(dialogSeconds > 0 && ratio <= kStartMaxRatio);
   }
   rows.push_back(start);
+  Row plain{"Process start to main window shown, against a plain dialog of the same content", "",
+            "<= 1.15 x plain dialog", ""};
+  if (!Missing(results, "BM_StartMainWindow", plain) && !Missing(results, "BM_StartPlainDialog", plain)) {
+    const double windowSeconds = results.at("BM_StartMainWindow").MedianSeconds();
+    const double plainSeconds = results.at("BM_StartPlainDialog").MedianSeconds();
+    const double ratio = plainSeconds > 0 ? windowSeconds / plainSeconds : 0;
+    plain.measured =
+        Duration(windowSeconds) + " vs plain dialog " + Duration(plainSeconds) + Printf(" = %.2f x", ratio);
+    plain.verdict = Verdict(plainSeconds > 0 && ratio <= kStartOverPlainMaxRatio);
+  }
+  rows.push_back(plain);
   const struct {
     const char* name;
     const char* figure;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/design.h"
+#include "engine/materials.h"
 #include "base/file_replace.h"
 #include "base/messages.h"
 #include "engine/text.h"
@@ -233,13 +234,11 @@ std::vector<std::string> CoreCatalogue::ScanCoreNames(int shape) const {
   std::vector<std::string> out;
   const std::string& t = text_;
   std::size_t pos = 0;
-  // An entry runs to the next "]"; without one it is empty and ends the scan.
+  // An entry runs to the next "]". A name that is never closed is no core:
+  // it would lead to another record's values. It ends the scan.
   auto addEntry = [&](std::size_t start) {
     std::size_t close = t.find(']', start);
-    if (close == npos) {
-      out.emplace_back();
-      return false;
-    }
+    if (close == npos) return false;
     out.push_back(t.substr(start, close - start));
     pos = close;
     return true;
@@ -332,13 +331,7 @@ CoreRecordTexts CoreCatalogue::ReadCoreRecord(std::string_view name) const {
   return r;
 }
 
-std::string CoreCatalogue::DeriveMaterial(std::string_view name) {
-  if (name.find("N27") != npos) return "N27";
-  if (name.find("N87") != npos) return "N87";
-  static const std::string russia = "Россия"_cp;
-  if (name.find(russia) != npos) return russia;
-  return "N87";
-}
+std::string CoreCatalogue::DeriveMaterial(std::string_view name) { return MaterialOfCoreName(name); }
 
 bool CoreCatalogue::AppendCoreRecord(std::string_view recordText, UserPrompt& prompt) {
   text_.append(recordText);

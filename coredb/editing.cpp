@@ -1,7 +1,10 @@
 #include "coredb/editing.h"
 
+#include <cmath>
+
 #include "base/messages.h"
 #include "coredb/geometry.h"
+#include "engine/materials.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -11,12 +14,24 @@ std::string MissingMuMessage() { return MessageText(Msg::MissingMu); }
 std::string MissingNameMessage() { return MessageText(Msg::MissingName); }
 std::string MissingDimensionsMessage() { return MessageText(Msg::MissingDimensions); }
 std::string DeleteCoreQuestion() { return MessageText(Msg::DeleteCoreQuestion); }
+std::string BadDataMessage(int dataField) {
+  static const char* const kKeys[] = {"Ae", "An", "le", "Ve", "mu"};
+  const char* key = dataField >= 0 && dataField < 5 ? kKeys[dataField] : "";
+  return " Значение "_cp + key + " должно быть положительным числом"_cp;
+}
+
+double RecordValueNumber(std::string_view valueText) {
+  std::size_t start = 0;
+  while (start < valueText.size() && valueText[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < valueText.size() && static_cast<signed char>(valueText[end]) > 0x20) ++end;
+  std::string text(valueText.substr(start, end - start));
+  return ParseNumberText(text);
+}
 
 std::string MaterialSuffix(std::string_view material) {
-  if (material.find("N27") != std::string_view::npos) return " N27";
-  if (material.find("N87") != std::string_view::npos) return " N87";
-  static const std::string russia = "Россия"_cp;
-  if (material.find(russia) != std::string_view::npos) return " " + russia;
+  for (const Material& m : Materials())
+    if (material.find(m.name) != std::string_view::npos) return " " + m.name;
   return "";
 }
 
@@ -76,6 +91,17 @@ AddCoreResult OnAddCore(AddCoreRequest& request, CoreCatalogue& catalogue, UserP
   result.name += MaterialSuffix(request.material);
 
   if (request.mode == AddMode::ByData) {
+    // The five values are stored as typed; one that reads back as no positive
+    // number would make a core no design can use.
+    for (int f = DataAe; f <= Datamu; ++f) {
+      const double value = RecordValueNumber(request.data[static_cast<std::size_t>(f)]);
+      if (!(std::isfinite(value) && value > 0)) {
+        prompt.Message(BadDataMessage(f));
+        result.status = AddCoreStatus::BadData;
+        result.badField = f;
+        return result;
+      }
+    }
     result.name = AddShapePrefix(request.shape, std::move(result.name));
   } else {
     auto& dim = request.dimensions;

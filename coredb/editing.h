@@ -37,6 +37,7 @@ enum class AddCoreStatus {
   MissingMu,
   MissingName,
   MissingDimensions,
+  BadData,            // by data: a value the catalogue would read as no positive number
   Added,
 };
 
@@ -46,6 +47,7 @@ struct AddCoreResult {
   // then with its suffix and prefix. Empty before the name check.
   std::string name;
   bool nameTaken = false;  // the name check was reached
+  int badField = -1;       // the DataField refused (BadData only)
   std::string record;      // the record text appended (Added only)
   bool saved = false;      // the file was rewritten (Added only)
 };
@@ -72,5 +74,12 @@ std::string MissingMuMessage();
 std::string MissingNameMessage();
 std::string MissingDimensionsMessage();
 std::string DeleteCoreQuestion();
+// A value typed for adding by data that is empty or no positive finite number.
+std::string BadDataMessage(int dataField);
+
+// The number a value text gives once written into a record and read back:
+// leading blanks skipped, up to the first blank or control byte, a comma
+// taken as the decimal point.
+double RecordValueNumber(std::string_view valueText);
 
 }  // namespace korvena

@@ -64,7 +64,8 @@ double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, 
 // step of a pass and the whole candidate test of the automatic selection.
 double TurnsAtWorkingInduction(const DesignInput& input, DesignResult& result);
 
-// The four outputs and the tooltip lists; part of every pass.
+// The four outputs, with the per-output texts of the tooltips; part of every
+// pass.
 void CalculateOutputs(const DesignInput& input, DesignResult& result);
 
 // PrepareDesign and one pass: the calculation of one core, without a search.
@@ -79,7 +80,8 @@ struct CandidatePass {
 // What one search found.
 struct CoreSearch {
   // The entry taken: the first whose capacity is above the load, else the
-  // last; -1 for an empty list.
+  // last tried; -1 when no entry's numbers can carry a design (or the list
+  // is empty).
   int taken = -1;
   std::vector<CandidatePass> passes;  // every entry tried, in list order
   // The induction text as it stood when the taken entry came up (each
@@ -87,7 +89,8 @@ struct CoreSearch {
   std::string inductionTextBeforeTaken;
 };
 
-// Walks `cores` in list order, each with the input's shape. Every candidate
+// Walks `cores` in list order, each with the input's shape, passing over
+// entries whose numbers cannot carry a design. Every candidate
 // test sets the working induction for the target loss, as a pass does, so
 // `result` leaves with the induction, specific loss, induction text and
 // candidate capacity of the last entry tried. The caller makes the taken

@@ -1,38 +1,15 @@
 #include "engine/core_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
+#include "engine/materials.h"
 #include "engine/text.h"
 
 namespace korvena {
 namespace {
-
-// Specific loss in mW/cm³; row r at 0.05 x 2^r T, column c at 25 x 2^c kHz.
-using LossTable = std::array<std::array<double, 5>, 4>;
-
-// "Россия" and N27 share one table. At 200 and 400 kHz the 0.4 T row repeats
-// the 0.2 T row.
-constexpr LossTable kN27Loss = {{
-    {5.66, 13.31, 33.15, 78, 266.4},
-    {31.5, 74, 186.4, 480, 1360.8},
-    {149.7, 356, 885, 2311, 8039.5},
-    {578.2, 1408.8, 3540, 2311, 8039.5},
-}};
-
-constexpr LossTable kN87Loss = {{
-    {2.2, 7.22, 16.48, 35, 143.8},
-    {14, 40, 93.97, 205, 1001.5},
-    {94.57, 213.44, 525.6, 1310, 4605.4},
-    {405.5, 1000.1, 2700, 6730, 23658},
-}};
-
-struct Material {
-  const LossTable* table;
-  double ceiling;   // T, induction limit when sizing for a loss
-  double lowEdge;   // kHz: below it the pair 0.2/0.4 T is used
-  double highEdge;  // kHz: below it 0.1/0.2 T, from it on 0.05/0.1 T
-};
 
 // The last column and the last row that still have a successor.
 constexpr int kLastFrequencyPair = 3;
@@ -76,7 +53,7 @@ void Evaluate(const Material& m, CoreModelMode mode, const DesignInput& input, D
   // rest of the calculation keeps the frequency as typed.
   const double f = std::fmax(input.frequencyKHz, 25.0);
   const int column = OctaveIndex(f / 24.999999999999, kLastFrequencyPair);
-  const LossTable& t = *m.table;
+  const LossTable& t = *m.losses;
 
   if (mode == InductionForLoss) {
     const double target = r.specificLoss;
@@ -103,35 +80,33 @@ void Evaluate(const Material& m, CoreModelMode mode, const DesignInput& input, D
   }
 }
 
-struct Named {
-  std::string name;
-  Material material;
-};
-
-const Named (&Materials())[3] {
-  static const Named kMaterials[] = {
-      {"Россия"_cp, {&kN27Loss, 0.2, 50, 120}},
-      {"N27", {&kN27Loss, 0.3, 50, 120}},
-      {"N87", {&kN87Loss, 0.3, 100, 200}},
-  };
-  return kMaterials;
+// The registry's materials in the order the model runs them.
+const std::vector<const Material*>& ModelOrder() {
+  static const std::vector<const Material*> kOrder = [] {
+    std::vector<const Material*> order;
+    for (const Material& m : Materials()) order.push_back(&m);
+    std::sort(order.begin(), order.end(),
+              [](const Material* a, const Material* b) { return a->modelOrder < b->modelOrder; });
+    return order;
+  }();
+  return kOrder;
 }
 
 }  // namespace
 
 bool IsKnownMaterial(std::string_view material) {
-  for (const Named& n : Materials())
-    if (material.find(n.name) != std::string_view::npos) return true;
+  for (const Material& m : Materials())
+    if (material.find(m.name) != std::string_view::npos) return true;
   return false;
 }
 
 void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result) {
   bool known = false;
-  for (const Named& n : Materials()) {
+  for (const Material* m : ModelOrder()) {
     // A substring test: every name found runs, the last one found wins.
-    if (input.core.material.find(n.name) == std::string::npos) continue;
+    if (input.core.material.find(m->name) == std::string::npos) continue;
     known = true;
-    Evaluate(n.material, mode, input, result);
+    Evaluate(*m, mode, input, result);
   }
   if (!known && mode == LossAtInduction) ChooseTemperatureClass(result.specificLoss, result.temperatureClass);
 }

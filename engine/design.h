@@ -179,6 +179,9 @@ struct DesignResult {
   std::array<std::string, kOutputs> amplitudeNomText;
   std::array<std::string, kOutputs> amplitudeMaxText;
   std::array<std::string, kOutputs> chokeText;
+  // The four tooltip lists: a header, then one line per output from the
+  // texts above. The engine leaves them empty; the application layer writes
+  // them with its table of result fields.
   std::string amplitudeMinList;
   std::string amplitudeNomList;
   std::string amplitudeMaxList;

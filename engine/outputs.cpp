@@ -1,30 +1,13 @@
 // The secondaries: turns, wire, output voltages, amplitudes and chokes of the
-// four outputs, and the four tooltip lists.
+// four outputs.
 #include <cmath>
 
 #include "engine/calculation.h"
 #include "engine/text.h"
 
 namespace korvena {
-namespace {
-
-std::string ListText(const std::string& header, const std::array<std::string, kOutputs>& lines) {
-  std::string list = header;
-  for (int k = 0; k < kOutputs; ++k) {
-    if (k > 0) list += "\n" + std::to_string(k + 1) + ". ";
-    list += lines[k];
-  }
-  return list;
-}
-
-}  // namespace
 
 void CalculateOutputs(const DesignInput& in, DesignResult& r) {
-  static const std::string kMinHeader = "Минимальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
-  static const std::string kNomHeader = "Номинальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
-  static const std::string kMaxHeader = "Максимальная амплитуда вторичных обмоток, Вольт\n1. "_cp;
-  static const std::string kChokeHeader = "Индуктивность дросселя, мкГн\n1. "_cp;
-
   const double np = r.primaryTurns;
   const bool stabilised = in.stabilization == 1;
 
@@ -101,11 +84,6 @@ void CalculateOutputs(const DesignInput& in, DesignResult& r) {
     }
     r.outputWireText[k] = FormatFixed(d, 2) + " x " + FormatInt(r.outputStrands[k]);
   }
-
-  r.amplitudeMinList = ListText(kMinHeader, r.amplitudeMinText);
-  r.amplitudeNomList = ListText(kNomHeader, r.amplitudeNomText);
-  r.amplitudeMaxList = ListText(kMaxHeader, r.amplitudeMaxText);
-  r.chokeList = ListText(kChokeHeader, r.chokeText);
 }
 
 }  // namespace korvena

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/calculation.h"
+#include "engine/input_check.h"
 
 namespace korvena {
 namespace {
@@ -29,6 +30,8 @@ CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, D
   DesignInput candidate = in;
   for (std::size_t i = 0; i < cores.size(); ++i) {
     const CoreData& core = cores[i];
+    // A record whose numbers cannot carry a design is never tried.
+    if (BadCoreNumber(core) != nullptr) continue;
     search.inductionTextBeforeTaken = r.inductionText;
     r.specificLoss = kTargetLoss;
     if (IsKnownMaterial(core.material)) {

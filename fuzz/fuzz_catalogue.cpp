@@ -21,6 +21,7 @@
 // computed values, or a refusal with one message and nothing changed.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -124,7 +125,7 @@ void CheckLists(const CoreCatalogue& cat, std::vector<std::string>& allEntries) 
       const std::string& e = list[i];
       FUZZ_CHECK(e.find(']') == npos);
       FUZZ_CHECK(text.find(e) != npos);
-      if (e.empty()) continue;  // where no "]" follows, or a "[]" in the RM scan
+      if (e.empty()) continue;  // a "[]" in the RM scan
       switch (shape) {
         case korvena::ShapeE:
           // The byte after the "E" is never its own "]" (0x5D): it is the second byte.
@@ -315,7 +316,8 @@ void CheckAddCore(const CoreCatalogue& base, const AppendTexts& t, korvena::AddM
   FUZZ_CHECK(prompt.asked == 1);  // the material question, answered OK
   if (r.status != korvena::AddCoreStatus::Added) {
     FUZZ_CHECK(r.status == korvena::AddCoreStatus::MissingMu || r.status == korvena::AddCoreStatus::MissingName ||
-               r.status == korvena::AddCoreStatus::MissingDimensions);
+               r.status == korvena::AddCoreStatus::MissingDimensions ||
+               (r.status == korvena::AddCoreStatus::BadData && mode == korvena::AddMode::ByData));
     FUZZ_CHECK(copy.Text() == base.Text());
     FUZZ_CHECK(prompt.messages.size() == 1);
     FUZZ_CHECK(request.data == asTyped.data);  // the fields keep what was typed
@@ -329,6 +331,11 @@ void CheckAddCore(const CoreCatalogue& base, const AppendTexts& t, korvena::AddM
   FUZZ_CHECK(request.data[korvena::Datamu] == asTyped.data[korvena::Datamu]);
   if (mode == korvena::AddMode::ByData) {
     FUZZ_CHECK(request.data == asTyped.data);
+    // Every value added by data reads back as a positive number.
+    for (const std::string& value : request.data) {
+      const double number = korvena::RecordValueNumber(value);
+      FUZZ_CHECK(std::isfinite(number) && number > 0);
+    }
   } else {
     // Computed from the dimensions, whatever numbers they hold.
     FUZZ_CHECK(Fixed(request.data[korvena::DataAe], 2));

@@ -13,14 +13,18 @@
 //   23..   catalogue entries, one per line: name TAB material TAB five numbers
 // Missing lines keep the built-in defaults.
 //
-// Invariants: the calculation ends; every result text is one that its printf
+// Invariants: impossible inputs, and a chosen core whose numbers cannot carry
+// a design, are refused before any pass with their one message; a calculation
+// that ends without a design leaves every result text empty; otherwise the
+// calculation ends; every result text is one that its printf
 // pattern or its fixed texts can write; strand counts are not negative; the
 // tooltip lists are built from the output texts; an output not in use has only
 // empty texts; at most four message boxes per calculation, each one of the
 // known texts; the search asks only for entries inside the list and closes
 // every opening; the number texts come back with points for commas and
 // nothing else changed; without automatic selection (or without a list to
-// search) the core stays, with it the core is one of the list's, taken whole.
+// search) the core stays, with it the core is one of the list's usable
+// entries, taken whole.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +37,7 @@
 #include "app/design_calculation.h"
 #include "engine/calculation.h"
 #include "engine/design.h"
+#include "engine/input_check.h"
 #include "engine/text.h"
 #include "fuzz/fuzz_check.h"
 
@@ -266,6 +271,21 @@ void CheckTexts(const DesignResult& r, const korvena::DesignInput& in) {
   FUZZ_CHECK(r.chokeList == List("Индуктивность дросселя, мкГн\n1. "_cp, r.chokeText));
 }
 
+// A calculation that ended without a design shows no number at all.
+void CheckEmptied(const DesignResult& r) {
+  for (const std::string* t : {&r.inductionText, &r.coreLossText, &r.overheatText, &r.windowFillText,
+                               &r.loadPowerText, &r.skinDiameterText, &r.primaryTurnsText, &r.primaryWireText,
+                               &r.inductanceText, &r.inductanceUnitText, &r.magnetisingCurrentText,
+                               &r.supplyCurrentText})
+    FUZZ_CHECK(t->empty());
+  for (int k = 0; k < kOutputs; ++k)
+    for (const std::string* t : {&r.outputTurnsText[k], &r.outputWireText[k], &r.outputVoltageMinText[k],
+                                 &r.outputVoltageNomText[k], &r.outputVoltageMaxText[k], &r.amplitudeMinText[k],
+                                 &r.amplitudeNomText[k], &r.amplitudeMaxText[k], &r.chokeText[k]})
+      FUZZ_CHECK(t->empty());
+  FUZZ_CHECK(r.chokeList == "Индуктивность дросселя, мкГн\n1. \n2. \n3. \n4. "_cp);
+}
+
 std::string Points(std::string s) {
   for (char& c : s)
     if (c == ',') c = '.';
@@ -352,28 +372,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int passes = window.passes - passesBefore;
     const int opens = catalogue.opens - opensBefore;
     const bool automatic = state.autoCoreSelection != 0;
-    if (!automatic) {
-      FUZZ_CHECK(passes == 1 && opens == 0);
+    const korvena::CalculationOutcome outcome = calculation.outcome();
+    using Outcome = korvena::CalculationOutcome;
+    const std::vector<std::string> shown(window.prompt.messages.begin() + static_cast<long>(messagesBefore),
+                                         window.prompt.messages.end());
+    const std::string refusal = korvena::RefusedInputMessage(in);
+    // Impossible inputs are refused before any pass, with their one message.
+    FUZZ_CHECK((outcome == Outcome::InputRefused) == !refusal.empty());
+    if (outcome == Outcome::InputRefused) {
+      FUZZ_CHECK(passes == 0 && opens == 0);
+      FUZZ_CHECK(shown == std::vector<std::string>{refusal});
+      FUZZ_CHECK(SameCore(state, before));
+    } else if (!automatic) {
+      const char* bad = korvena::BadCoreNumber(in.core);
+      FUZZ_CHECK((outcome == Outcome::CoreRefused) == (bad != nullptr));
+      FUZZ_CHECK(passes == (bad != nullptr ? 0 : 1) && opens == 0);
+      if (bad != nullptr) FUZZ_CHECK(shown == std::vector<std::string>{korvena::DamagedCoreMessage(in.core.name, bad)});
       FUZZ_CHECK(SameCore(state, before));
       // The window's calculation is the engine's one call on the same inputs.
       const DesignResult alone = korvena::CalculateDesign(in, carried);
-      FUZZ_CHECK(alone.inductionText == r.inductionText && alone.coreLossText == r.coreLossText &&
+      if (bad == nullptr)
+          FUZZ_CHECK(alone.inductionText == r.inductionText && alone.coreLossText == r.coreLossText &&
                  alone.primaryTurnsText == r.primaryTurnsText && alone.windowFillText == r.windowFillText &&
-                 alone.supplyCurrentText == r.supplyCurrentText && alone.chokeList == r.chokeList &&
-                 alone.amplitudeMinList == r.amplitudeMinList && alone.overheatText == r.overheatText &&
+                 alone.supplyCurrentText == r.supplyCurrentText && alone.chokeText == r.chokeText &&
+                 alone.amplitudeMinText == r.amplitudeMinText && alone.overheatText == r.overheatText &&
                  alone.outputWireText == r.outputWireText && alone.outputVoltageNomText == r.outputVoltageNomText);
     } else if (window.cores == nullptr || !catalogue.loads) {
+      FUZZ_CHECK(outcome == Outcome::NoCatalogue);
       FUZZ_CHECK(passes == 1);  // the search could not start: the calculation ends
       FUZZ_CHECK(opens == (window.cores == nullptr ? 0 : 1));
       FUZZ_CHECK(SameCore(state, before));
     } else {
-      FUZZ_CHECK(passes == 3 && opens == 2);
-      if (catalogue.entries.empty()) {
-        FUZZ_CHECK(SameCore(state, before));
+      bool usable = false;
+      for (const CoreData& c : catalogue.entries) usable = usable || korvena::BadCoreNumber(c) == nullptr;
+      FUZZ_CHECK(outcome == Outcome::Designed || outcome == Outcome::NoCoreOfShape);
+      FUZZ_CHECK((outcome == Outcome::Designed) == usable);
+      if (outcome == Outcome::NoCoreOfShape) {
+        FUZZ_CHECK(passes == 1 && opens == 1);
+        FUZZ_CHECK(shown.size() == 1 && (shown[0] == korvena::NoCoreOfShapeMessage(0) ||
+                                         shown[0] == korvena::NoCoreOfShapeMessage(1)));
       } else {
-        // The core the search stopped on, taken over whole.
+        FUZZ_CHECK(passes == 3 && opens == 2);
+        // The core the search stopped on, taken over whole, and never one
+        // whose numbers cannot carry a design.
         bool found = false;
         for (const CoreData& c : catalogue.entries) {
+          if (korvena::BadCoreNumber(c) != nullptr) continue;
           MainFormState taken = before;
           SetCurrentCore(taken, c);
           found = found || SameCore(state, taken);
@@ -400,13 +444,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         expected.rectifierScheme, expected.frequencyText, expected.supplyText,
                         expected.outputVoltageText, expected.outputPowerText, expected.wireDiameterText));
 
-    const std::vector<std::string> shown(window.prompt.messages.begin() + static_cast<long>(messagesBefore),
-                                         window.prompt.messages.end());
     FUZZ_CHECK(shown.size() <= 4);
-    const Messages& m = Known();
-    for (const std::string& t : shown)
-      FUZZ_CHECK(t == m.missing || t == m.bigger || t == m.overheat || t == m.overload || m.IsFill(t));
-    CheckTexts(r, in);
+    if (outcome == Outcome::Designed) {
+      const Messages& m = Known();
+      for (const std::string& t : shown)
+        FUZZ_CHECK(t == m.bigger || t == m.overheat || t == m.overload || m.IsFill(t));
+      CheckTexts(r, in);
+    } else {
+      if (outcome == Outcome::NoCatalogue && window.cores != nullptr)
+        FUZZ_CHECK(shown == std::vector<std::string>{Known().missing});
+      CheckEmptied(r);
+    }
   }
   return 0;
 }

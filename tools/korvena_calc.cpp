@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -23,9 +24,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "coredb/catalogue.h"
+#include "engine/calculation.h"
 #include "engine/text.h"
 #include "settings/settings.h"
 #include "app/main_window_model.h"
@@ -40,6 +43,7 @@ enum ExitStatus : int {
   kExitDamagedSettings = 3,  // "Korvena.ini" is damaged
   kExitNoCatalogue = 4,      // --list could not load "BaseCores.txt"
   kExitSaveFailed = 5,       // --save could not write "Korvena.ini"
+  kExitNoDesign = 6,         // an input, the chosen core or the catalogue cannot give a design
 };
 
 constexpr const char kUsage[] =
@@ -51,6 +55,7 @@ constexpr const char kUsage[] =
     "in order and calculates once, as \"Рассчитать!\" does.\n"
     "\n"
     "  -C DIR            work in DIR, where Korvena.ini and BaseCores.txt are\n"
+    "                    (default: the current folder)\n"
     "  --set NAME=VALUE  change one input before the calculation (repeatable)\n"
     "  --json            print one JSON object (with --list: a JSON array)\n"
     "  --save            write Korvena.ini after the calculation, as Exit does\n"
@@ -58,13 +63,36 @@ constexpr const char kUsage[] =
     "                    0..5 or E (also Cyrillic), EI, ER, ETD, R, RM\n"
     "  -h, --help        show this text\n"
     "\n"
-    "Whole numbers: autoCoreSelection coreShape topology controllerKind supplyKind\n"
-    "  stabilization forcedCooling rectifierScheme1..rectifierScheme4\n"
-    "Texts, as typed: frequency supplyMin supplyNom supplyMax outputVoltage1..4\n"
-    "  outputPower1..4 primaryWire outputWire1..4 coreName\n"
+    "Whole numbers (the index of the window's button):\n"
+    "  autoCoreSelection  1 the first catalogue core of the shape that passes the\n"
+    "                     power is taken, 0 the core named by coreName is used\n"
+    "  coreShape          0 E, 1 EI, 2 ER, 3 ETD, 4 R (ring), 5 RM and other shapes\n"
+    "  topology           0 push-pull, 1 half-bridge, 2 full bridge\n"
+    "  controllerKind     0 TL494-like, 1 IR2153/SG3525-like\n"
+    "  supplyKind         0 DC, 1 mains: the three supply voltages are then mains\n"
+    "                     voltages (V AC), taken x 1.364 for the DC bus; the\n"
+    "                     supply texts are not changed (the window's buttons\n"
+    "                     put in 198, 220, 242 V or the DC equivalents)\n"
+    "  stabilization      0 outputs not regulated, 1 regulated\n"
+    "  forcedCooling      0 no fan, 1 fan cooling\n"
+    "  rectifierScheme1..rectifierScheme4\n"
+    "                     0 unipolar centre tap, 1 bipolar centre tap, 2 bridge\n"
+    "Texts, as typed (a decimal comma or point):\n"
+    "  frequency          conversion frequency, kHz (1 to 2000)\n"
+    "  supplyMin supplyNom supplyMax\n"
+    "                     supply voltages, V (1 to 10000)\n"
+    "  outputVoltage1..4  nominal output voltage, V (0.5 to 10000); 0 or empty:\n"
+    "                     the output is not used\n"
+    "  outputPower1..4    nominal output power, W (0 to 100000)\n"
+    "  primaryWire        desired primary wire diameter, mm (0.01 to 10)\n"
+    "  outputWire1..4     desired output wire diameters, mm (0.01 to 10)\n"
+    "  coreName           the core, as BaseCores.txt names it (the first name that\n"
+    "                     begins with it); counts only with autoCoreSelection=0\n"
     "\n"
-    "Exit status: 0 done (warnings included), 2 usage error, 3 damaged Korvena.ini,\n"
-    "4 --list without a catalogue, 5 --save could not write Korvena.ini.\n";
+    "Exit status: 0 done (warnings included), 2 usage error (also a coreName not\n"
+    "in BaseCores.txt), 3 damaged Korvena.ini, 4 --list without a catalogue,\n"
+    "5 --save could not write Korvena.ini, 6 no design: an input, the chosen core\n"
+    "or the catalogue's cores of the shape cannot give one (the message says why).\n";
 
 // The inputs --set may change: a whole-number selection or a text of the record.
 struct SettableField {
@@ -120,6 +148,39 @@ struct Options {
   bool help = false;
 };
 
+// A catalogue name may hold any byte: control bytes reach the terminal as
+// \xHH, never raw (an ESC would start a terminal command). `keep` is a
+// control byte that stays, the line break of a message.
+std::string TerminalText(const std::string& utf8, char keep = '\0') {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if ((b < 0x20 || b == 0x7F) && !(keep != '\0' && c == keep)) {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A message box as the terminal shows it: its line breaks kept, but never
+// more than one blank line in a row.
+std::string TerminalMessage(const std::string& cp1251) {
+  const std::string text = TerminalText(Utf8FromCp1251(cp1251), '\n');
+  std::string out;
+  std::size_t breaks = 0;
+  for (char c : text) {
+    breaks = c == '\n' ? breaks + 1 : 0;
+    if (breaks <= 2) out += c;
+  }
+  return out;
+}
+
 // Every box the window would show: written to standard error at once, in
 // order, and kept for the JSON report.
 class StderrPrompt : public UserPrompt {
@@ -136,7 +197,7 @@ class StderrPrompt : public UserPrompt {
  private:
   void Record(const std::string& text) {
     texts_.push_back(text);
-    const std::string line = Utf8FromCp1251(text) + "\n";
+    const std::string line = TerminalMessage(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
   std::vector<std::string> texts_;
@@ -284,29 +345,15 @@ QByteArray DesignJson(const MainWindowModel& model, const std::vector<std::strin
 
   QJsonObject texts;
   texts["coreName"] = JsonText(c.coreNameStatic);
-  texts["inductionText"] = JsonText(c.results[ResInduction]);
-  texts["coreLossText"] = JsonText(c.results[ResCoreLoss]);
-  texts["overheatText"] = JsonText(c.results[ResOverheat]);
-  texts["windowFillText"] = JsonText(c.results[ResWindowFill]);
-  texts["loadPowerText"] = JsonText(c.results[ResLoadPower]);
-  texts["skinDiameterText"] = JsonText(c.results[ResSkinDiameter]);
-  texts["primaryTurnsText"] = JsonText(c.results[ResPrimaryTurns]);
-  texts["primaryWireText"] = JsonText(c.results[ResPrimaryWire]);
-  texts["inductanceText"] = JsonText(c.results[ResInductance]);
-  texts["inductanceUnitText"] = JsonText(c.results[ResInductanceUnit]);
-  texts["magnetisingCurrentText"] = JsonText(c.results[ResMagnetisingCurrent]);
-  texts["supplyCurrentText"] = JsonText(c.results[ResSupplyCurrent]);
-  texts["outputTurnsText"] = ResultTexts(c, ResOutputTurns1);
-  texts["outputWireText"] = ResultTexts(c, ResOutputWire1);
-  texts["outputVoltageMinText"] = ResultTexts(c, ResVoltageMin1);
-  texts["outputVoltageNomText"] = ResultTexts(c, ResVoltageNom1);
-  texts["outputVoltageMaxText"] = ResultTexts(c, ResVoltageMax1);
-
   QJsonObject tooltips;
-  tooltips["amplitudeMinList"] = JsonText(c.listTools[ToolAmplitudeMin]);
-  tooltips["amplitudeNomList"] = JsonText(c.listTools[ToolAmplitudeNom]);
-  tooltips["amplitudeMaxList"] = JsonText(c.listTools[ToolAmplitudeMax]);
-  tooltips["chokeList"] = JsonText(c.listTools[ToolChoke]);
+  for (const ResultField& field : ResultFields()) {
+    const QString key = QLatin1String(field.key);
+    switch (field.place) {
+      case ResultPlace::Static: texts[key] = JsonText(c.results[static_cast<std::size_t>(field.slot)]); break;
+      case ResultPlace::Column: texts[key] = ResultTexts(c, field.slot); break;
+      case ResultPlace::Tooltip: tooltips[key] = JsonText(c.listTools[static_cast<std::size_t>(field.slot)]); break;
+    }
+  }
 
   QJsonObject values;
   const std::pair<const char*, double> scalars[] = {
@@ -362,40 +409,89 @@ QByteArray DesignJson(const MainWindowModel& model, const std::vector<std::strin
 // table of the outputs (tab-separated, rows "1." to "4.").
 std::string DesignReport(const MainWindowModel& model) {
   const MainWindowControls& c = model.controls();
-  auto text = [&](int result) { return Utf8FromCp1251(c.results[static_cast<std::size_t>(result)]); };
+  auto text = [&](int result) { return TerminalText(Utf8FromCp1251(c.results[static_cast<std::size_t>(result)])); };
 
-  std::string out = "Сердечник: " + Utf8FromCp1251(c.coreNameStatic) + "\n";
-  const std::pair<const char*, int> fields[] = {
-      {"Индукция, максимальная, Т", ResInduction},
-      {"Мощность потерь в магнитопроводе, Вт", ResCoreLoss},
-      {"Ожидаемый перегрев магнитопровода, град.", ResOverheat},
-      {"Потребляемая нагрузкой мощность, Вт", ResLoadPower},
-      {"Коэффициент заполнения окна", ResWindowFill},
-      {"Диаметр провода по скин-эффекту, мм", ResSkinDiameter},
-      {"Число витков первичной обмотки", ResPrimaryTurns},
-      {"Диаметр провода первичной обмотки", ResPrimaryWire},
-      {nullptr, ResInductance},  // its unit is a result of its own
-      {"Ток намагничивания первичной обмотки, А", ResMagnetisingCurrent},
-      {"Ток потребления, А", ResSupplyCurrent},
-  };
-  for (const auto& [label, result] : fields) {
-    if (label) {
-      out += std::string(label) + ": " + text(result) + "\n";
-    } else {
-      const std::string unit = text(ResInductanceUnit);
-      out += "Индуктивность первичной обмотки" + (unit.empty() ? std::string() : ", " + unit) + ": " +
-             text(result) + "\n";
+  std::string out = "Сердечник: " + TerminalText(Utf8FromCp1251(c.coreNameStatic)) + "\n";
+  std::string columns;
+  std::vector<int> columnSlots;
+  for (const ResultField& field : ResultFields()) {
+    if (field.place == ResultPlace::Column) {
+      columns += "\t" + Utf8FromCp1251(LabelWithUnit(field));
+      columnSlots.push_back(field.slot);
     }
+    if (field.place != ResultPlace::Static || field.label[0] == '\0') continue;
+    std::string label = Utf8FromCp1251(LabelWithUnit(field));
+    if (field.unitSlot >= 0) {  // its unit is a result of its own
+      const std::string unit = text(field.unitSlot);
+      if (!unit.empty()) label += ", " + unit;
+    }
+    out += label + ": " + text(field.slot) + "\n";
   }
   out += "Выходные характеристики\n";
-  out += "\tЧисло витков\tДиаметр мм х число жил\tНапр. мин, В\tНапр. ном, В\tНапр. макс, В\n";
+  out += columns + "\n";
   for (int k = 0; k < kOutputs; ++k) {
     out += std::to_string(k + 1) + ".";
-    for (int column : {ResOutputTurns1, ResOutputWire1, ResVoltageMin1, ResVoltageNom1, ResVoltageMax1})
-      out += "\t" + text(column + k);
+    for (int column : columnSlots) out += "\t" + text(column + k);
     out += "\n";
   }
   return out;
+}
+
+// Edit distance from `typed` to the closest beginning of `name`, ignoring
+// case as the core list does: the look-up takes a name that begins with what
+// was typed.
+std::size_t PrefixDistance(const std::string& typed, const std::string& name) {
+  std::vector<std::size_t> row(name.size() + 1, 0);  // the empty text is a beginning of every name
+  for (std::size_t i = 1; i <= typed.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= name.size(); ++j) {
+      const std::size_t above = row[j];
+      const bool same = FoldCoreNameByte(static_cast<unsigned char>(typed[i - 1])) ==
+                        FoldCoreNameByte(static_cast<unsigned char>(name[j - 1]));
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return *std::min_element(row.begin(), row.end());
+}
+
+// A name given with --set coreName that the start-up's look-up would not find
+// among the catalogue's cores of the shape: the design would silently use
+// another core. The message names the nearest entries. Nothing when the core
+// is not looked up (automatic selection on) or the catalogue cannot be read
+// (the look-up then says so itself).
+std::optional<std::string> UnknownCoreName(const Options& options, const MainFormState& state) {
+  const bool named = std::any_of(options.overrides.begin(), options.overrides.end(), [](const Override& o) {
+    return std::string_view(o.field->name) == "coreName";
+  });
+  if (!named || CheckShown(state.autoCoreSelection)) return std::nullopt;
+
+  struct Silent : UserPrompt {
+    void Message(const std::string&) override {}
+    bool Ask(const std::string&) override { return false; }
+    void Error(const std::string&) override {}
+  } silent;
+  CoreCatalogue catalogue;
+  if (!catalogue.LoadCatalogue(silent)) return std::nullopt;
+  std::vector<std::string> names = catalogue.ListCoreNames(state.coreShape);
+  SortCoreNames(names);
+  for (const std::string& name : names)
+    if (StartsWithIgnoringCase(name, state.coreName)) return std::nullopt;
+
+  static const char* const kShapes[] = {"E", "EI", "ER", "ETD", "R", "RM"};
+  const std::string shape = state.coreShape >= 0 && state.coreShape < 6 ? kShapes[state.coreShape]
+                                                                        : std::to_string(state.coreShape);
+  std::string error = "no core named '" + TerminalText(Utf8FromCp1251(state.coreName)) +
+                      "' in BaseCores.txt among its " + shape + " cores";
+  if (names.empty()) return error + " (it has none)";
+  std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    return PrefixDistance(state.coreName, a) < PrefixDistance(state.coreName, b);
+  });
+  error += "; nearest:";
+  for (std::size_t i = 0; i < names.size() && i < 3; ++i)
+    error += (i ? ", '" : " '") + TerminalText(Utf8FromCp1251(names[i])) + "'";
+  return error;
 }
 
 // The start-up of the window, the changes typed in, one calculation, and
@@ -418,6 +514,10 @@ int RunDesign(const Options& options) {
   }
   model.ShowRecord();
 
+  if (const std::optional<std::string> error = UnknownCoreName(options, model.state())) {
+    std::fprintf(stderr, "korvena-calc: %s\n", error->c_str());
+    return kExitUsage;
+  }
   model.LookUpSavedCoreStep();  // does nothing while the automatic selection counts as on
   model.OnCalculate();
   const bool saved = !options.save || model.OnExit();
@@ -427,7 +527,11 @@ int RunDesign(const Options& options) {
   } else {
     WriteOut(DesignReport(model));
   }
-  return saved ? kExitDone : kExitSaveFailed;
+  if (!saved) return kExitSaveFailed;
+  return model.calculation().outcome() == CalculationOutcome::Designed ||
+                 model.calculation().outcome() == CalculationOutcome::NoCatalogue
+             ? kExitDone
+             : kExitNoDesign;
 }
 
 int RunList(int shape, bool json) {
@@ -438,23 +542,30 @@ int RunList(int shape, bool json) {
 
   QJsonArray array;
   std::string lines;
+  auto field = [](const std::string& cp1251) { return TerminalText(Utf8FromCp1251(cp1251)); };
   for (std::size_t i = 0; i < index.cores.size(); ++i) {
-    const std::string& name = index.cores[i].name;
+    const CoreData& core = index.cores[i];
+    const std::string& name = core.name;
     const CoreRecordTexts& t = index.texts[i];
     if (json) {
+      // The numbers as the design reads them; the texts as the file holds
+      // them (a decimal comma, or what is no number at all).
       QJsonObject entry;
       entry["name"] = JsonText(name);
       entry["material"] = JsonText(t.material);
-      entry["Ae"] = JsonText(t.Ae);
-      entry["An"] = JsonText(t.An);
-      entry["le"] = JsonText(t.le);
-      entry["Ve"] = JsonText(t.Ve);
-      entry["mu"] = JsonText(t.mu);
+      QJsonObject texts;
+      const std::tuple<const char*, double, const std::string*> values[] = {
+          {"Ae", core.Ae, &t.Ae}, {"An", core.An, &t.An}, {"le", core.le, &t.le},
+          {"Ve", core.Ve, &t.Ve}, {"mu", core.mu, &t.mu}};
+      for (const auto& [key, number, text] : values) {
+        entry[QLatin1String(key)] = JsonNumber(number);
+        texts[QLatin1String(key)] = JsonText(*text);
+      }
+      entry["texts"] = texts;
       array.append(entry);
     } else {
-      lines += Utf8FromCp1251(name) + "\t" + Utf8FromCp1251(t.material) + "\tAe = " + Utf8FromCp1251(t.Ae) +
-               "\tAn = " + Utf8FromCp1251(t.An) + "\tle = " + Utf8FromCp1251(t.le) + "\tVe = " +
-               Utf8FromCp1251(t.Ve) + "\tmu = " + Utf8FromCp1251(t.mu) + "\n";
+      lines += field(name) + "\t" + field(t.material) + "\tAe = " + field(t.Ae) + "\tAn = " + field(t.An) +
+               "\tle = " + field(t.le) + "\tVe = " + field(t.Ve) + "\tmu = " + field(t.mu) + "\n";
     }
   }
   if (json) {

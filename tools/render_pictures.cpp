@@ -27,8 +27,12 @@
 #include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "qtsupport/dialog_units.h"
 #include "qtsupport/picture_file.h"
@@ -59,6 +63,24 @@ int Fail(const char* what, const QString& detail) {
   return 1;
 }
 
+// A fresh mode-0700 folder as XDG_RUNTIME_DIR when the environment has none;
+// removed again at the end of the run.
+struct PrivateRuntimeDir {
+  std::string path;
+  PrivateRuntimeDir() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    std::string pattern = "/tmp/render-pictures-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path = pattern;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path));
+  }
+  ~PrivateRuntimeDir() {
+    if (!path.empty()) ::rmdir(path.c_str());
+  }
+  PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
+  PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +96,10 @@ int main(int argc, char** argv) {
   }
   // No display is needed, nor wanted: the drawing must not depend on one.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a session (a build over ssh or in CI) Qt warns on every run that
+  // XDG_RUNTIME_DIR is not set; a private folder of our own for the run keeps
+  // the build's output clean. Declared before the application, so it goes after it.
+  PrivateRuntimeDir runtimeDir;
   QGuiApplication app(argc, argv);
   QGuiApplication::setFont(korvena::DialogUnits::DialogFont());
 

@@ -9,7 +9,10 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+
+#include <utility>
 
 #include "ui/app.h"
 #include "qtsupport/dialog_units.h"
@@ -187,8 +190,18 @@ void CCoresDlg::BuildControls() {
   connect(coreList_->lineEdit(), &QLineEdit::textEdited, this, &CCoresDlg::CoreEditTyped);
   connect(materialList_, &QComboBox::activated, this, &CCoresDlg::MaterialActivated);
   connect(shapeGroup_, &QButtonGroup::idClicked, this, &CCoresDlg::ShapeClicked);
-  connect(byDimensions_, &QCheckBox::clicked, this, &CCoresDlg::ByDimensionsClicked);
-  connect(byData_, &QCheckBox::clicked, this, &CCoresDlg::ByDataClicked);
+  // A shape button checked without a click (a screen reader's toggle) fills
+  // the list as a click does; a click's own toggle is left to idClicked,
+  // which follows it at once.
+  connect(shapeGroup_, &QButtonGroup::idToggled, this, [this](int /*id*/, bool checked) {
+    if (!checked || refreshing_) return;
+    shapeTogglePending_ = true;
+    QMetaObject::invokeMethod(this, &CCoresDlg::RunPendingShapeToggle, Qt::QueuedConnection);
+  });
+  // The mode check boxes act on every change of state, however it came; the
+  // dialog's own changes are made with signals blocked.
+  connect(byDimensions_, &QCheckBox::toggled, this, &CCoresDlg::ByDimensionsClicked);
+  connect(byData_, &QCheckBox::toggled, this, &CCoresDlg::ByDataClicked);
   connect(addButton_, &QPushButton::clicked, this, &CCoresDlg::AddClicked);
   connect(deleteButton_, &QPushButton::clicked, this, &CCoresDlg::DeleteClicked);
   connect(applyButton_, &QPushButton::clicked, this, &CCoresDlg::ApplyClicked);
@@ -221,6 +234,7 @@ void CCoresDlg::ReadFields() {
 }
 
 void CCoresDlg::RefreshFields() {
+  const QScopedValueRollback<bool> refreshing(refreshing_, true);
   const int shape = model_.m_shape;
   if (shape >= 0 && shape < static_cast<int>(shapeButtons_.size())) {
     shapeButtons_[static_cast<std::size_t>(shape)]->setChecked(true);
@@ -273,9 +287,26 @@ void CCoresDlg::ShowControls() {
     // selection changes: typing there means nothing to the model.
     if (materialList_->currentIndex() != c.materialSelection) materialList_->setCurrentIndex(c.materialSelection);
   }
-  byDimensions_->setChecked(c.byDimensions);
-  byData_->setChecked(c.byData);
+  {
+    const QSignalBlocker blockDimensions(byDimensions_);
+    const QSignalBlocker blockData(byData_);
+    byDimensions_->setChecked(c.byDimensions);
+    byData_->setChecked(c.byData);
+  }
   for (std::size_t f = 0; f < fields_.size(); ++f) fields_[f]->setEnabled(c.fieldEnabled[f]);
+}
+
+void CCoresDlg::ReadControls() {
+  RunPendingShapeToggle();
+  // Text put into the list's edit field other than by typing counts as typed.
+  const QString edit = coreList_->lineEdit()->text();
+  if (Cp(edit) != model_.controls().coreEditText) CoreEditTyped(edit);
+}
+
+void CCoresDlg::RunPendingShapeToggle() {
+  if (!std::exchange(shapeTogglePending_, false) || !Live()) return;
+  model_.OnShapeChanged();
+  ShowControls();
 }
 
 void CCoresDlg::CoreActivated(int index) {
@@ -300,6 +331,7 @@ void CCoresDlg::MaterialActivated(int index) {
 }
 
 void CCoresDlg::ShapeClicked(int /*id*/) {
+  shapeTogglePending_ = false;  // the click's own toggle
   if (!Live()) return;
   model_.OnShapeChanged();  // reads the group itself
   ShowControls();
@@ -321,18 +353,21 @@ void CCoresDlg::ByDataClicked(bool checked) {
 
 void CCoresDlg::AddClicked() {
   if (!Live()) return;
+  ReadControls();
   model_.OnAddCore();
   ShowControls();
 }
 
 void CCoresDlg::DeleteClicked() {
   if (!Live()) return;
+  ReadControls();
   model_.OnDeleteCore();
   ShowControls();
 }
 
 void CCoresDlg::ApplyClicked() {
   if (!Live()) return;
+  ReadControls();
   if (model_.OnApply()) {
     accept();
     return;

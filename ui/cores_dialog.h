@@ -69,6 +69,11 @@ class CCoresDlg : public QDialog, public CoresDlgView {
   void Detach();
   bool Live() const { return attached_; }
 
+  // Before a command: what the controls show now and the model has not seen
+  // (changes made other than by typing or clicking) goes to the model.
+  void ReadControls();
+  void RunPendingShapeToggle();
+
   // The user's actions, forwarded to the model.
   void CoreActivated(int index);
   void CoreEditTyped(const QString& text);
@@ -82,6 +87,8 @@ class CCoresDlg : public QDialog, public CoresDlgView {
 
   CoresDlgModel& model_;
   bool attached_ = false;
+  bool refreshing_ = false;          // the model is setting the shape buttons
+  bool shapeTogglePending_ = false;  // a shape button checked without a click
   QRect m_pictureRect;
 
   QComboBox* coreList_ = nullptr;       // 1137

@@ -11,10 +11,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 #include "ui/about_dialog.h"
 #include "ui/app.h"
 #include "ui/cores_dialog.h"
+#include "ui/main_window_layout.h"
 #include "qtsupport/dialog_units.h"
 #include "ui/qt_prompt.h"
 #include "qtsupport/qt_text.h"
@@ -188,6 +192,23 @@ int ResultIndex(int id) {
   return -1;
 }
 
+// A result wider than its field is shown whole: the label grows away from
+// the side it is aligned to (a right-aligned number to the left), over its
+// neighbours, and goes back to its place when the text fits again.
+void ShowWhole(QLabel* label, const QString& text) {
+  label->setText(text);
+  const QRect home = label->property("homeGeometry").toRect();
+  const int needed = label->fontMetrics().horizontalAdvance(text) + 2;
+  if (needed <= home.width()) {
+    label->setGeometry(home);
+    return;
+  }
+  const bool right = label->alignment() & Qt::AlignRight;
+  label->setGeometry(right ? QRect(home.right() + 1 - needed, home.y(), needed, home.height())
+                           : QRect(home.x(), home.y(), needed, home.height()));
+  label->raise();
+}
+
 // A group box as the dialog manager draws one: an etched frame whose top line
 // runs through the middle of the title, no fill, so the core picture under the
 // "Сердечник" box keeps its own colours.
@@ -282,7 +303,6 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   setFont(DialogUnits::DialogFont());
   setSizeGripEnabled(false);
 
-  const DialogUnits& du = DialogUnits::Standard();
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("menu129"));
   menuBar_->setNativeMenuBar(false);  // the one item stays in the window
@@ -292,25 +312,20 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   const int menuHeight = menuBar_->sizeHint().height();
 
   client_ = new ClientArea(*this);
-  const QSize clientSize(du.X(574), du.Y(321));
+  const QSize clientSize = MainWindowClientSize();
   menuBar_->setGeometry(0, 0, clientSize.width(), menuHeight);
   client_->setGeometry(0, menuHeight, clientSize.width(), clientSize.height());
   setFixedSize(clientSize.width(), menuHeight + clientSize.height());
 
-  // Each corner converted on its own, as the dialog manager maps a rectangle.
   // The core picture is read when first painted: only one of them is shown.
-  pictureRect_ = QRect(QPoint(du.X(370), du.Y(12)), QPoint(du.X(470) - 1, du.Y(84) - 1));
+  pictureRect_ = CorePictureRect();
 
   BuildControls();
   RegisterToolTips();
 }
 
-// The widgets and the tooltip control go with the QObject tree; a refresh
-// still queued is dropped with the window.
-CKorvenaDlg::~CKorvenaDlg() = default;
-
-void CKorvenaDlg::BuildControls() {
-  QWidget* c = client_;
+MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
+  MainWindowWidgets w;
 
   // Group boxes first, so every control lies above its frame. Like the fixed
   // texts they have no id of their own: they are numbered in layout order.
@@ -351,20 +366,20 @@ void CKorvenaDlg::BuildControls() {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment((r.left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
     label->setGeometry(Place(r.box));
+    label->setProperty("homeGeometry", label->geometry());
     if (r.id == 1047) {
-      coreNameStatic_ = label;
+      w.coreNameStatic = label;
     } else {
-      results_[static_cast<std::size_t>(ResultIndex(r.id))] = label;
+      w.results[static_cast<std::size_t>(ResultIndex(r.id))] = label;
     }
   }
 
   // Radio groups, each named by its first button; a button's id in its group
   // is its index, the value the record keeps.
   for (int g = 0; g < kRadioGroupCount; ++g) {
-    auto* group = new QButtonGroup(this);
+    auto* group = new QButtonGroup(owner);
     group->setObjectName(QStringLiteral("group%1").arg(kRadioGroups[static_cast<std::size_t>(g)].firstId));
-    groups_[static_cast<std::size_t>(g)] = group;
-    connect(group, &QButtonGroup::idClicked, this, [this, g](int index) { GroupClicked(g, index); });
+    w.groups[static_cast<std::size_t>(g)] = group;
   }
   for (const RadioSpec& r : kRadios) {
     auto* button = new QRadioButton(Text(r.text), c);
@@ -374,26 +389,21 @@ void CKorvenaDlg::BuildControls() {
     for (int g = 0; g < kRadioGroupCount; ++g) {
       const RadioGroupIds& ids = kRadioGroups[static_cast<std::size_t>(g)];
       for (int i = 0; i < ids.count; ++i)
-        if (ids.ids[static_cast<std::size_t>(i)] == r.id) groups_[static_cast<std::size_t>(g)]->addButton(button, i);
+        if (ids.ids[static_cast<std::size_t>(i)] == r.id) w.groups[static_cast<std::size_t>(g)]->addButton(button, i);
     }
   }
 
-  autoCheck_ = new QCheckBox(QStringLiteral("Автоматический подбор сердечника выбранной формы"), c);
-  autoCheck_->setObjectName(QStringLiteral("check1028"));
-  autoCheck_->setGeometry(Place({360, 85, 200, 10}));
-  connect(autoCheck_, &QCheckBox::clicked, this, [this](bool checked) { model_->controls().autoCheck = checked; });
+  w.autoCheck = new QCheckBox(QStringLiteral("Автоматический подбор сердечника выбранной формы"), c);
+  w.autoCheck->setObjectName(QStringLiteral("check1028"));
+  w.autoCheck->setGeometry(Place({360, 85, 200, 10}));
 
   for (const EditSpec& e : kEdits) {
     auto* edit = new QLineEdit(c);
     edit->setObjectName(QStringLiteral("edit%1").arg(e.id));
     edit->setAlignment(Qt::AlignCenter);
     edit->setGeometry(Place({e.x, e.y, 24, 12}));
-    for (int i = 0; i < kEditCount; ++i) {
-      if (kEditIds[static_cast<std::size_t>(i)] != e.id) continue;
-      edits_[static_cast<std::size_t>(i)] = edit;
-      connect(edit, &QLineEdit::textEdited, this,
-              [this, i](const QString& text) { model_->controls().edits[static_cast<std::size_t>(i)] = Cp(text); });
-    }
+    for (int i = 0; i < kEditCount; ++i)
+      if (kEditIds[static_cast<std::size_t>(i)] == e.id) w.edits[static_cast<std::size_t>(i)] = edit;
   }
 
   struct ButtonSpec {
@@ -406,7 +416,6 @@ void CKorvenaDlg::BuildControls() {
       {2, u"Выход", {480, 300, 50, 14}},
       {3, u"Выбор сердечника", {485, 65, 70, 14}},
   };
-  std::array<QPushButton*, 3> push{};
   for (std::size_t i = 0; i < 3; ++i) {
     auto* b = new QPushButton(Text(buttons[i].text), c);
     b->setObjectName(QStringLiteral("button%1").arg(buttons[i].id));
@@ -414,23 +423,76 @@ void CKorvenaDlg::BuildControls() {
     // No default button: Enter is handled by the window itself.
     b->setAutoDefault(false);
     b->setDefault(false);
-    push[i] = b;
+    w.buttons[i] = b;
   }
-  connect(push[0], &QPushButton::clicked, this, &CKorvenaDlg::OnCalculateCommand);
-  connect(push[1], &QPushButton::clicked, this, &CKorvenaDlg::reject);
-  connect(push[2], &QPushButton::clicked, this, &CKorvenaDlg::OnCoreSelectionCommand);
 
   // Tab order: the buttons, the edit boxes in their order, the check box.
-  QWidget* previous = push[2];
-  QWidget::setTabOrder(push[0], push[1]);
-  QWidget::setTabOrder(push[1], push[2]);
+  QWidget* previous = w.buttons[2];
+  QWidget::setTabOrder(w.buttons[0], w.buttons[1]);
+  QWidget::setTabOrder(w.buttons[1], w.buttons[2]);
   for (int id :
        {1009, 1108, 1011, 1023, 1012, 1013, 1014, 1048, 1017, 1018, 1019, 1049, 1024, 1025, 1026, 1027, 1054}) {
     QWidget* edit = c->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
     QWidget::setTabOrder(previous, edit);
     previous = edit;
   }
-  QWidget::setTabOrder(previous, autoCheck_);
+  QWidget::setTabOrder(previous, w.autoCheck);
+  return w;
+}
+
+QSize MainWindowClientSize() {
+  const DialogUnits& du = DialogUnits::Standard();
+  return QSize(du.X(574), du.Y(321));
+}
+
+QRect CorePictureRect() {
+  // Each corner converted on its own, as the dialog manager maps a rectangle.
+  const DialogUnits& du = DialogUnits::Standard();
+  return QRect(QPoint(du.X(370), du.Y(12)), QPoint(du.X(470) - 1, du.Y(84) - 1));
+}
+
+// The widgets and the tooltip control go with the QObject tree; a refresh
+// still queued is dropped with the window.
+CKorvenaDlg::~CKorvenaDlg() = default;
+
+void CKorvenaDlg::BuildControls() {
+  const MainWindowWidgets w = BuildMainWindowWidgets(client_, this);
+  groups_ = w.groups;
+  autoCheck_ = w.autoCheck;
+  edits_ = w.edits;
+  coreNameStatic_ = w.coreNameStatic;
+  results_ = w.results;
+
+  for (int g = 0; g < kRadioGroupCount; ++g) {
+    QButtonGroup* group = groups_[static_cast<std::size_t>(g)];
+    connect(group, &QButtonGroup::idClicked, this, [this, g](int index) { GroupClicked(g, index); });
+    // A button checked another way (a screen reader's toggle, setChecked)
+    // runs the group's command as a click would. A click toggles first and
+    // then reports the click, so the toggle's command waits for the event
+    // loop (or the next command) and a click in between takes its place.
+    connect(group, &QButtonGroup::idToggled, this, [this, g](int index, bool checked) {
+      if (!checked || refreshing_) return;
+      model_->controls().radio[static_cast<std::size_t>(g)] = index;
+      pendingToggle_ = {g, index};
+      QMetaObject::invokeMethod(this, &CKorvenaDlg::RunPendingToggle, Qt::QueuedConnection);
+    });
+  }
+
+  // Every change of a control's state goes to the model at once, however it
+  // came (typing, a click, a screen reader, an input method, a paste), so a
+  // change made while a refresh is pending is not lost to it.
+  connect(autoCheck_, &QCheckBox::toggled, this, [this](bool checked) {
+    if (!refreshing_) model_->controls().autoCheck = checked;
+  });
+  for (int i = 0; i < kEditCount; ++i) {
+    connect(edits_[static_cast<std::size_t>(i)], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+      if (!refreshing_) model_->controls().edits[static_cast<std::size_t>(i)] = Cp(text);
+    });
+  }
+
+  connect(w.buttons[0], &QPushButton::clicked, this, &CKorvenaDlg::OnCalculateCommand);
+  connect(w.buttons[1], &QPushButton::clicked, this, &CKorvenaDlg::reject);
+  connect(w.buttons[2], &QPushButton::clicked, this, &CKorvenaDlg::OnCoreSelectionCommand);
 }
 
 void CKorvenaDlg::RegisterToolTips() {
@@ -492,6 +554,8 @@ void CKorvenaDlg::RefreshControls() {
   if (!dirty_) return;
   dirty_ = false;
   ++refreshCount_;
+  // Buttons checked here show the model's choice; they are no user's command.
+  const QScopedValueRollback<bool> refreshing(refreshing_, true);
   const MainWindowControls& c = model_->controls();
   for (int g = 0; g < kRadioGroupCount; ++g) {
     QButtonGroup* group = groups_[static_cast<std::size_t>(g)];
@@ -511,8 +575,17 @@ void CKorvenaDlg::RefreshControls() {
     if (edits_[i]->text() != text) edits_[i]->setText(text);
   }
   coreNameStatic_->setText(Qs(c.coreNameStatic));
-  for (std::size_t i = 0; i < results_.size(); ++i) results_[i]->setText(Qs(c.results[i]));
+  for (std::size_t i = 0; i < results_.size(); ++i) ShowWhole(results_[i], Qs(c.results[i]));
   for (std::size_t t = 0; t < kListToolIds.size(); ++t) toolTips_->SetToolText(kListToolIds[t], Qs(c.listTools[t]));
+}
+
+void CKorvenaDlg::ReadControls(MainWindowControls& c) {
+  // While a refresh is pending, controls() is newer than the widgets: it
+  // holds the model's changes and every change of a widget made since.
+  if (dirty_) return;
+  for (std::size_t g = 0; g < groups_.size(); ++g) c.radio[g] = groups_[g]->checkedId();
+  c.autoCheck = autoCheck_->isChecked();
+  for (std::size_t i = 0; i < edits_.size(); ++i) c.edits[i] = Cp(edits_[i]->text());
 }
 
 void CKorvenaDlg::ControlsChanged() {
@@ -551,16 +624,33 @@ void CKorvenaDlg::setVisible(bool visible) {
   QDialog::setVisible(visible);
 }
 
-void CKorvenaDlg::OnCalculateCommand() { model_->OnCalculate(); }
+void CKorvenaDlg::OnCalculateCommand() {
+  RunPendingToggle();
+  model_->OnCalculate();
+}
 
-void CKorvenaDlg::OnCoreSelectionCommand() { model_->OnCoreSelection(); }
+void CKorvenaDlg::OnCoreSelectionCommand() {
+  RunPendingToggle();
+  model_->OnCoreSelection();
+}
 
 void CKorvenaDlg::OnAbout() {
   CAboutDlg about(this);
   about.exec();
 }
 
+void CKorvenaDlg::RunPendingToggle() {
+  if (pendingToggle_.group < 0) return;
+  const PendingToggle toggle = std::exchange(pendingToggle_, PendingToggle{});
+  GroupCommand(toggle.group, toggle.index);
+}
+
 void CKorvenaDlg::GroupClicked(int group, int index) {
+  pendingToggle_ = {};  // the click's own toggle
+  GroupCommand(group, index);
+}
+
+void CKorvenaDlg::GroupCommand(int group, int index) {
   model_->controls().radio[static_cast<std::size_t>(group)] = index;
   switch (group) {
     case GroupSupply:
@@ -583,6 +673,7 @@ void CKorvenaDlg::reject() {
   // failed (the model has told the user).
   if (exiting_) return;
   exiting_ = true;
+  RunPendingToggle();
   model_->OnExit();
   QDialog::reject();
   exiting_ = false;

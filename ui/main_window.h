@@ -1,8 +1,9 @@
 // The main window "Korvena" (template 102): a thin Qt view over
 // MainWindowModel. The model holds the record, the state of every control and
 // every command; this window builds the controls at their dialog-unit
-// positions, writes each change of a widget into the model's controls() at
-// once, runs the model's commands, and shows controls() again when the model
+// positions, writes each change of a widget's state into the model's
+// controls() at once (whatever made it), reads the widgets again when a
+// command reads the window, runs the model's commands, and shows controls() again when the model
 // says they changed (deferred until control returns to the event loop, or
 // until a message box is about to open).
 #pragma once
@@ -75,11 +76,16 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   void OnCoreSelectionCommand();
   void OnAbout();
   void GroupClicked(int group, int index);
+  // A radio group's command (the supply and shape groups have one).
+  void GroupCommand(int group, int index);
+  // The command of a button checked without a click, if one waits.
+  void RunPendingToggle();
 
   // MainWindowView
   void ControlsChanged() override;
   void RepaintCorePicture() override;
   bool RunCoreDialog(CoresDlgModel& dialog) override;
+  void ReadControls(MainWindowControls& controls) override;
 
   std::unique_ptr<UserPrompt> ownPrompt_;
   std::unique_ptr<BoxPrompt> boxPrompt_;
@@ -96,6 +102,12 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   QLabel* coreNameStatic_ = nullptr;
   std::array<QLabel*, kResultCount> results_{};
 
+  struct PendingToggle {
+    int group = -1;
+    int index = -1;
+  };
+  PendingToggle pendingToggle_;
+  bool refreshing_ = false;
   bool started_ = false;
   bool refreshPending_ = false;
   bool dirty_ = false;

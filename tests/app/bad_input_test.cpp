@@ -1,5 +1,7 @@
-// Inputs the calculation does not validate: empty, zero, negative, huge and
-// out-of-group values must run to the end and leave readable texts.
+// Bad inputs: those that cannot give a design are refused with a message and
+// no result text; the rest (out-of-group selections, unused or powerless
+// outputs, huge but real core numbers) must run to the end and leave readable
+// texts.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -104,11 +106,17 @@ struct Scenario {
   }
 };
 
+// Whether the row's inputs can give a design at all.
+enum Ends { kDesign, kNoDesign, kNoDesignWithAutomatic };
+
 struct BadInput {
   const char* name;
   std::function<void(Scenario&)> change;
   // An expectation of the row's own, where the outcome is worth pinning.
   std::function<void(const DesignResult&)> check;
+  // Inputs that cannot give a design are refused (or, for a damaged core,
+  // never taken): the calculation ends with its message and no result text.
+  Ends ends = kDesign;
 };
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -117,28 +125,28 @@ const double kInf = std::numeric_limits<double>::infinity();
 TEST(BadInputs, RunToTheEndWithReadableTexts) {
   const BadInput rows[] = {
       {"zero frequency", [](Scenario& s) { s.state.frequencyText = "0"; },
-       [](const DesignResult& r) { EXPECT_EQ(r.skinDiameterText, "inf"); }},
+       [](const DesignResult& r) { EXPECT_EQ(r.skinDiameterText, "inf"); }, kNoDesign},
       {"empty frequency", [](Scenario& s) { s.state.frequencyText = ""; },
-       [](const DesignResult& r) { EXPECT_EQ(r.skinDiameterText, "inf"); }},
-      {"negative frequency", [](Scenario& s) { s.state.frequencyText = "-50"; }, nullptr},
+       [](const DesignResult& r) { EXPECT_EQ(r.skinDiameterText, "inf"); }, kNoDesign},
+      {"negative frequency", [](Scenario& s) { s.state.frequencyText = "-50"; }, nullptr, kNoDesign},
       {"frequency beyond the tables, duty below zero",
        [](Scenario& s) {
          s.state.frequencyText = "1000";
          s.state.controllerKind = Ir2153Like;
        },
-       [](const DesignResult& r) { EXPECT_DOUBLE_EQ(r.dutyMax, -0.7); }},
+       [](const DesignResult& r) { EXPECT_DOUBLE_EQ(r.dutyMax, -0.7); }, kNoDesign},
       {"duty about zero at 417 kHz",
        [](Scenario& s) {
          s.state.frequencyText = "416.66666666666667";
          s.state.controllerKind = Ir2153Like;
        },
-       nullptr},
-      {"huge frequency", [](Scenario& s) { s.state.frequencyText = "1e308"; }, nullptr},
-      {"infinite frequency", [](Scenario& s) { s.state.frequencyText = "1e400"; }, nullptr},
-      {"zero supply", [](Scenario& s) { s.state.supplyText = {"0", "0", "0"}; }, nullptr},
-      {"empty supply", [](Scenario& s) { s.state.supplyText = {"", "", ""}; }, nullptr},
-      {"negative supply", [](Scenario& s) { s.state.supplyText = {"-1", "-1", "-1"}; }, nullptr},
-      {"huge supply", [](Scenario& s) { s.state.supplyText = {"1e308", "1e308", "1e308"}; }, nullptr},
+       nullptr, kNoDesign},
+      {"huge frequency", [](Scenario& s) { s.state.frequencyText = "1e308"; }, nullptr, kNoDesign},
+      {"infinite frequency", [](Scenario& s) { s.state.frequencyText = "1e400"; }, nullptr, kNoDesign},
+      {"zero supply", [](Scenario& s) { s.state.supplyText = {"0", "0", "0"}; }, nullptr, kNoDesign},
+      {"empty supply", [](Scenario& s) { s.state.supplyText = {"", "", ""}; }, nullptr, kNoDesign},
+      {"negative supply", [](Scenario& s) { s.state.supplyText = {"-1", "-1", "-1"}; }, nullptr, kNoDesign},
+      {"huge supply", [](Scenario& s) { s.state.supplyText = {"1e308", "1e308", "1e308"}; }, nullptr, kNoDesign},
       {"empty outputs", [](Scenario& s) { s.state.outputVoltageText = {"", "", "", ""}; },
        [](const DesignResult& r) {
          EXPECT_EQ(r.loadPowerText, "0.0");
@@ -151,39 +159,39 @@ TEST(BadInputs, RunToTheEndWithReadableTexts) {
          s.state.outputVoltageText = {"-1", "-1", "-1", "-1"};
          s.state.outputPowerText = {"-1", "-1", "-1", "-1"};
        },
-       nullptr},
+       nullptr, kNoDesign},
       {"huge outputs",
        [](Scenario& s) {
          s.state.outputVoltageText = {"1e308", "1e308", "1e308", "1e308"};
          s.state.outputPowerText = {"1e308", "1e308", "1e308", "1e308"};
        },
-       nullptr},
+       nullptr, kNoDesign},
       {"zero wire diameter", [](Scenario& s) { s.state.wireDiameterText = {"0", "0", "0", "0", "0"}; },
        [](const DesignResult& r) {
          EXPECT_EQ(r.primaryWireText, "0.00 x 0");
          EXPECT_EQ(r.outputWireText[0], "0.00 x 0");
-       }},
+       }, kNoDesign},
       {"negative wire diameter", [](Scenario& s) { s.state.wireDiameterText = {"-1", "-1", "-1", "-1", "-1"}; },
-       nullptr},
+       nullptr, kNoDesign},
       {"huge wire diameter",
-       [](Scenario& s) { s.state.wireDiameterText = {"1e308", "1e308", "1e308", "1e308", "1e308"}; }, nullptr},
-      {"zero Ae", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.Ae = 0; }); }, nullptr},
+       [](Scenario& s) { s.state.wireDiameterText = {"1e308", "1e308", "1e308", "1e308", "1e308"}; }, nullptr, kNoDesign},
+      {"zero Ae", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.Ae = 0; }); }, nullptr, kNoDesign},
       {"zero An", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.An = 0; }); },
-       [](const DesignResult& r) { EXPECT_EQ(r.windowFillText, "inf"); }},
-      {"zero le", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.le = 0; }); }, nullptr},
+       [](const DesignResult& r) { EXPECT_EQ(r.windowFillText, "inf"); }, kNoDesign},
+      {"zero le", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.le = 0; }); }, nullptr, kNoDesign},
       {"zero mu", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.mu = 0; }); },
-       [](const DesignResult& r) { EXPECT_EQ(r.inductanceUnitText, "мкГн"_cp); }},
-      {"zero Ve", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.Ve = 0; }); }, nullptr},
+       [](const DesignResult& r) { EXPECT_EQ(r.inductanceUnitText, "мкГн"_cp); }, kNoDesign},
+      {"zero Ve", [](Scenario& s) { s.Core([](CoreNumbers& c) { c.Ve = 0; }); }, nullptr, kNoDesign},
       {"all core numbers zero", [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {0, 0, 0, 0, 0}; }); },
-       nullptr},
+       nullptr, kNoDesign},
       {"negative core numbers", [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {-1, -1, -1, -1, -1}; }); },
-       nullptr},
+       nullptr, kNoDesign},
       {"huge core numbers",
        [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {1e308, 1e308, 1e308, 1e308, 1e308}; }); }, nullptr},
       {"core numbers not a number",
-       [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {kNaN, kNaN, kNaN, kNaN, kNaN}; }); }, nullptr},
+       [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {kNaN, kNaN, kNaN, kNaN, kNaN}; }); }, nullptr, kNoDesign},
       {"infinite core numbers",
-       [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {kInf, kInf, kInf, kInf, kInf}; }); }, nullptr},
+       [](Scenario& s) { s.Core([](CoreNumbers& c) { c = {kInf, kInf, kInf, kInf, kInf}; }); }, nullptr, kNoDesign},
       {"topology 7", [](Scenario& s) { s.state.topology = 7; }, nullptr},
       {"no topology chosen", [](Scenario& s) { s.state.topology = -1; }, nullptr},
       {"controller 9", [](Scenario& s) { s.state.controllerKind = 9; }, nullptr},
@@ -202,12 +210,12 @@ TEST(BadInputs, RunToTheEndWithReadableTexts) {
        },
        [](const DesignResult& r) { EXPECT_EQ(r.outputTurnsText[0], ""); }},
       {"automatic selection 2", [](Scenario& s) { s.state.autoCoreSelection = 2; }, nullptr},
-      {"empty catalogue", [](Scenario& s) { s.catalogue.clear(); }, nullptr},
-      {"every text 1e308", [](Scenario& s) { s.AllTexts("1e308"); }, nullptr},
-      {"every text -1", [](Scenario& s) { s.AllTexts("-1"); }, nullptr},
-      {"every text empty", [](Scenario& s) { s.AllTexts(""); }, nullptr},
-      {"every text 1e-308", [](Scenario& s) { s.AllTexts("1e-308"); }, nullptr},
-      {"every text 1e400", [](Scenario& s) { s.AllTexts("1e400"); }, nullptr},
+      {"empty catalogue", [](Scenario& s) { s.catalogue.clear(); }, nullptr, kNoDesignWithAutomatic},
+      {"every text 1e308", [](Scenario& s) { s.AllTexts("1e308"); }, nullptr, kNoDesign},
+      {"every text -1", [](Scenario& s) { s.AllTexts("-1"); }, nullptr, kNoDesign},
+      {"every text empty", [](Scenario& s) { s.AllTexts(""); }, nullptr, kNoDesign},
+      {"every text 1e-308", [](Scenario& s) { s.AllTexts("1e-308"); }, nullptr, kNoDesign},
+      {"every text 1e400", [](Scenario& s) { s.AllTexts("1e400"); }, nullptr, kNoDesign},
   };
   for (const auto& row : rows) {
     for (int automatic : {0, 1}) {
@@ -224,6 +232,16 @@ TEST(BadInputs, RunToTheEndWithReadableTexts) {
       run.calc.OnCalculate();  // and once more on what the first one left
 
       SCOPED_TRACE(std::string(row.name) + (automatic ? ", automatic selection" : ""));
+      if (row.ends == kNoDesign || (row.ends == kNoDesignWithAutomatic && automatic)) {
+        EXPECT_NE(run.calc.outcome(), CalculationOutcome::Designed);
+        EXPECT_EQ(run.host.reads, 2);
+        EXPECT_EQ(run.host.prompt.log.size(), 2u);  // one message each time
+        EXPECT_EQ(run.r().primaryTurnsText, "");
+        EXPECT_EQ(run.r().inductionText, "");
+        EXPECT_EQ(run.r().chokeList, "Индуктивность дросселя, мкГн\n1. \n2. \n3. \n4. "_cp);
+        continue;
+      }
+      EXPECT_EQ(run.calc.outcome(), CalculationOutcome::Designed);
       EXPECT_EQ(run.host.staticNames.size(), automatic ? 6u : 2u);  // every pass ran
       EXPECT_EQ(run.host.reads, 2);
       ASSERT_FALSE(run.host.shownCores.empty());  // the record was shown at the end

@@ -515,6 +515,18 @@ TEST_F(CoresDialog, AFailedCheckKeepsWhatTheUserTyped) {
   EXPECT_EQ(ReadBytes(dir.Catalogue()), kR10);
 }
 
+TEST_F(CoresDialog, AValueByDataThatIsNoPositiveNumberIsRefusedNamingTheField) {
+  Open(kR10, ShapeR);
+  CheckByData(true);
+  model.SetCoreEditText("12");
+  view.fields = Fields{"", "", "", "", "", "", "", "8", "19", "", "0.2", "2000"};
+  EXPECT_FALSE(model.OnAddCore());
+  EXPECT_EQ(prompt.Texts(), (Entries{AddMaterialQuestion(), " Значение le должно быть положительным числом"_cp}));
+  EXPECT_TRUE(model.controls().byData);  // still adding, with what was typed
+  EXPECT_EQ(view.fields[FieldAe], "8");
+  EXPECT_EQ(ReadBytes(dir.Catalogue()), kR10);
+}
+
 TEST_F(CoresDialog, AddWithoutAModeDoesNothing) {
   Open(kR10, ShapeR);
   EXPECT_FALSE(model.OnAddCore());
@@ -625,7 +637,7 @@ TEST_F(CoresDialog, AddThenDeleteGivesTheSameCatalogueBytes) {
   } cases[] = {
       {ShapeR, true, "40/25/11", Fields{"40", "25", "11", "", "", "", "", "", "", "", "", "2000"}},
       {ShapeEI, true, "33", Fields{"42", "29.5", "15", "12", "21", "14.8", "6.2", "", "", "", "", "1"}},
-      {ShapeRM, false, "PQ 20", Fields{"", "", "", "", "", "", "", "62", "", "45,7", "2.79", "2100"}},
+      {ShapeRM, false, "PQ 20", Fields{"", "", "", "", "", "", "", "62", "33", "45,7", "2.79", "2100"}},
   };
   for (const auto& c : cases) {
     TempFolder d;

@@ -167,8 +167,11 @@ TEST_F(MainWindowModelTest, MissingCatalogueWithSelectionOnLeavesTheResultsEmpty
   m.OnInitDialog();
   ASSERT_EQ(prompt_.log.size(), 1u);
   EXPECT_EQ(prompt_.log[0].text, MissingCatalogueMessage());
-  EXPECT_TRUE(m.controls().results[ResInduction].empty());
-  EXPECT_EQ(m.controls().edits[1], "10,8");  // never refreshed from the record
+  // The record is shown with every result emptied: the first pass's numbers
+  // never reach the window.
+  for (const std::string& text : m.controls().results) EXPECT_EQ(text, "");
+  EXPECT_EQ(m.controls().edits[1], "10.8");
+  EXPECT_EQ(m.controls().listTools[ToolChoke], "Индуктивность дросселя, мкГн\n1. \n2. \n3. \n4. "_cp);
 }
 
 TEST_F(MainWindowModelTest, DamagedSettingsSkipLookUpAndCalculation) {

@@ -169,7 +169,7 @@ TEST(CalculateOutputs, StabilisedWithoutOutputOneKeepsTheMaximumDuty) {
 
 TEST(CalculateOutputs, AnOutputInTheMiddleLeftEmpty) {
   MainFormState s = TwoOutputs(0);
-  s.outputVoltageText = {"25", "", "12", "-5"};
+  s.outputVoltageText = {"25", "", "12", "5"};
   s.outputPowerText = {"200", "500", "24", "10"};
   s.rectifierScheme = {UnipolarCenterTap, Bridge, Bridge, BipolarCenterTap};
   CalcRun run(s);
@@ -177,8 +177,8 @@ TEST(CalculateOutputs, AnOutputInTheMiddleLeftEmpty) {
   const DesignResult& r = run.r();
   ExpectUnused(r, 1);
   EXPECT_EQ(r.outputTurnsText[2], "7");
-  // A negative voltage is handled like any other: negative current and turns.
-  EXPECT_LT(r.outputCurrent[3], 0);
+  // (A negative voltage is refused before the calculation: refused_input_test.)
+  EXPECT_GT(r.outputCurrent[3], 0);
   EXPECT_FALSE(r.outputTurnsText[3].empty());
   // The unused output still counts its typed power with factor 1.
   double ratio = 0;

@@ -232,7 +232,7 @@ TEST(DutyCycle, ByControllerAndFrequency) {
   };
   const Case cases[] = {
       {Tl494Like, "50", 0.45}, {Tl494Like, "100", 0.45}, {Tl494Like, "300", 0.45},
-      {Ir2153Like, "50", 0.44}, {Ir2153Like, "100", 0.38}, {Ir2153Like, "0", 0.5},
+      {Ir2153Like, "50", 0.44}, {Ir2153Like, "100", 0.38}, {Ir2153Like, "25", 0.47},
   };
   for (const auto& c : cases) {
     MainFormState s = RussiaRingState();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "calculation_fakes.h"
+#include "engine/input_check.h"
 
 namespace korvena {
 namespace {
@@ -189,28 +190,27 @@ TEST(AutoSelectCore, NoCoreBigEnoughTakesTheLastEntryAndAsksForABiggerCore) {
   EXPECT_GT(run.r().loadPower, run.r().candidateCapacity);
 }
 
-TEST(AutoSelectCore, EmptyListChangesNothingAndAsksForNothing) {
+TEST(AutoSelectCore, EmptyListTellsTheUserAndShowsNoResult) {
   Search search({RussiaRing("R 1"_cp, 100)});
   CalcRun& run = search.run;
   run.calc.OnCalculate();
   ASSERT_EQ(run.host.prompt.Texts().at(0), kBiggerCore);
-  const double tooSmall = run.r().candidateCapacity;
 
-  // The next calculation finds an empty list in both searches: the capacity
-  // left by the calculation before must not bring the message back.
+  // The next calculation finds an empty list: no design on a core that is
+  // not in the catalogue's family, and no bigger-core message either.
   search.cores.entries.clear();
   run.host.prompt.log.clear();
   run.host.staticNames.clear();
   run.calc.OnCalculate();
+  EXPECT_EQ(run.calc.outcome(), CalculationOutcome::NoCoreOfShape);
   EXPECT_TRUE(Tried(search.run.calc).empty());
-  EXPECT_EQ(search.cores.opens, 4);
-  EXPECT_EQ(search.cores.closes, 4);
-  EXPECT_EQ(run.host.staticNames, (std::vector<std::string>(3, "R 1"_cp)));
+  EXPECT_EQ(search.cores.opens, 3);  // the first search ends it
+  EXPECT_EQ(search.cores.closes, 3);
+  EXPECT_EQ(run.host.staticNames, (std::vector<std::string>{"R 1"_cp}));
   EXPECT_EQ(run.state.coreName, "R 1"_cp);
-  EXPECT_EQ(run.r().candidateCapacity, tooSmall);
-  EXPECT_GT(run.r().loadPower, tooSmall);
-  for (const auto& text : run.host.prompt.Texts()) EXPECT_NE(text, kBiggerCore);
-  EXPECT_EQ(run.host.prompt.Texts(), (std::vector<std::string>{kOverload, kFillHead + kFillTail}));
+  EXPECT_EQ(run.host.prompt.Texts(), (std::vector<std::string>{NoCoreOfShapeMessage(0)}));
+  EXPECT_EQ(run.r().inductionText, "");
+  EXPECT_EQ(run.r().primaryTurnsText, "");
 }
 
 TEST(AutoSelectCore, CatalogueThatDoesNotLoadEndsTheCalculation) {
@@ -219,7 +219,10 @@ TEST(AutoSelectCore, CatalogueThatDoesNotLoadEndsTheCalculation) {
   CalcRun& run = search.run;
   run.calc.OnCalculate();
   EXPECT_EQ(run.host.staticNames.size(), 1u);  // the first pass only
-  EXPECT_TRUE(run.host.shownCores.empty());   // no refresh
+  // The window shows no result of that pass: every result text emptied.
+  EXPECT_EQ(run.host.shownCores.size(), 1u);
+  EXPECT_EQ(run.calc.outcome(), CalculationOutcome::NoCatalogue);
+  EXPECT_EQ(run.r().inductionText, "");
   EXPECT_EQ(run.host.prompt.Texts(), (std::vector<std::string>{kMissingCatalogue}));  // no warnings
   EXPECT_EQ(search.cores.opens, 1);
   EXPECT_EQ(search.cores.closes, 1);  // the hidden window is destroyed all the same
@@ -236,7 +239,8 @@ TEST(AutoSelectCore, NoCatalogueAtAllEndsTheCalculationSilently) {
   CalcRun run(Search::AutoState());
   run.calc.OnCalculate();
   EXPECT_EQ(run.host.staticNames.size(), 1u);
-  EXPECT_TRUE(run.host.shownCores.empty());
+  EXPECT_EQ(run.host.shownCores.size(), 1u);  // the emptied results
+  EXPECT_EQ(run.r().inductionText, "");
   EXPECT_TRUE(run.host.prompt.log.empty());
 }
 

@@ -72,9 +72,10 @@ TEST(ListCoreNames, EdgeCasesOfTheScans) {
       {"RA is also RM", ra, ShapeRM, {"RA 10 N87"}},
       {"an E inside another name starts an E entry", pq, ShapeE, {"E 5"}},
       {"the name itself is RM", pq, ShapeRM, {"PQ 20 E 5"}},
-      {"a name without ] gives an empty entry", noBracket, ShapeR, {"R 10 N87", ""}},
-      {"RM scan reaches the empty entry too", Rec("RM 5", "1", "2", "3", "4", "5") + "[RM 6\r\n",
-       ShapeRM, {"RM 5", ""}},
+      // A name that is never closed is no core: as an entry it would read
+      // another record's values.
+      {"a name without ] is no entry", noBracket, ShapeR, {"R 10 N87"}},
+      {"nor in the RM scan", Rec("RM 5", "1", "2", "3", "4", "5") + "[RM 6\r\n", ShapeRM, {"RM 5"}},
       {"the first byte R has no [ before it", "R 10 N87]\r\nAe = 1\r\n" + ring, ShapeR, {"R 10 N87"}},
       {"duplicates are listed twice", ring + ring, ShapeR, {"R 10 N87", "R 10 N87"}},
       {"E followed by a digit", Rec("E42", "1", "2", "3", "4", "5"), ShapeE, {"E42"}},
@@ -83,8 +84,9 @@ TEST(ListCoreNames, EdgeCasesOfTheScans) {
       {"R followed by a letter above A is no ring", Rec("Ring 10 N87", "1", "2", "3", "4", "5"),
        ShapeR, {}},
       {"... but it is RM", Rec("Ring 10 N87", "1", "2", "3", "4", "5"), ShapeRM, {"Ring 10 N87"}},
-      {"an E as the very last byte", "xE", ShapeE, {""}},
-      {"a [ as the very last byte", ring + "[", ShapeRM, {""}},
+      // Nothing closes these names: no entry.
+      {"an E as the very last byte", "xE", ShapeE, {}},
+      {"a [ as the very last byte", ring + "[", ShapeRM, {}},
       // A value typed in exponent form is an E followed by a digit: it starts
       // an entry that runs to the next record's "]".
       {"exponent value starts an E entry", Rec("RM 8", "1E2", "2", "3", "4", "5") + ring, ShapeE,
@@ -490,7 +492,7 @@ TEST(RemoveCoreRecord, AnEntryWithoutANameLineRemovesNothing) {
     const char* name;
   } cases[] = {
       {"catalogue-name-cut-from-another.txt", "E 5"},   // part of "PQ 20 E 5"
-      {"catalogue-last-name-without-bracket.txt", ""},  // the empty entry
+      {"catalogue-last-name-without-bracket.txt", ""},  // no entry, and no record
   };
   for (const auto& k : cases) {
     TempFolder dir;

@@ -242,7 +242,8 @@ TEST(CatalogueSurvives, AFullDisk) {
           request.shape = ShapeR;
           request.typedName = "99";
           request.material = "N87";
-          request.data = {std::string(5000, '7'), "1", "1", "1", "1"};
+          // Long enough to cross 4 KiB, and still a number a design can use.
+          request.data = {"7." + std::string(5000, '7'), "1", "1", "1", "1"};
           AddCoreResult r = OnAddCore(request, cat, prompt);
           if (r.status != AddCoreStatus::Added || r.saved) return 14;
           expected = before + r.record;

@@ -49,7 +49,7 @@ TEST(CalculateDesign, TheDefaultDesign) {
   EXPECT_EQ(r.primaryTurnsText, "5 + 5");
   EXPECT_EQ(r.inductionText, "0.168");
   EXPECT_EQ(r.windowFillText, "0.135");
-  EXPECT_EQ(r.chokeList, "Индуктивность дросселя, мкГн\n1. 32.80\n2. \n3. \n4. "_cp);
+  EXPECT_EQ(r.chokeText, (std::array<std::string, kOutputs>{"32.80", "", "", ""}));
   // The same inputs and carried state give the same result: nothing else is read.
   const DesignResult again = CalculateDesign(DefaultInput(), CarriedState{});
   EXPECT_EQ(again.primaryTurnsText, r.primaryTurnsText);
@@ -68,8 +68,11 @@ TEST(CalculateDesign, AnUnknownMaterialWorksWithTheCarriedValues) {
   high.induction = 0.2;
   const DesignResult a = CalculateDesign(in, low);
   const DesignResult b = CalculateDesign(in, high);
-  // The turns come from the carried induction, the loss stays as carried.
-  EXPECT_EQ(a.primaryTurns, 2 * b.primaryTurns);
+  // The turns come from the carried induction: 250 x 13.9 / (50 x B x 82.5)
+  // is 8.42 at 0.1 T and 4.21 at 0.2 T, each more than 5 % above its whole
+  // number, so 9 and 5. The loss stays as carried.
+  EXPECT_EQ(a.primaryTurns, 9);
+  EXPECT_EQ(b.primaryTurns, 5);
   EXPECT_EQ(a.coreLossText, "1.500");
   EXPECT_EQ(a.coreLoss, 1.5);
   // What the next calculation carries: the nominal induction of this one.

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,15 @@ TEST_F(KorvenaCalcTest, HelpPrintsTheUsageAndCalculatesNothing) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save]\n", 0), 0u);
   EXPECT_EQ(r.err, "");  // no catalogue here, yet no message: nothing was loaded
+  // Units and what each whole number means.
+  for (const char* line :
+       {"  topology           0 push-pull, 1 half-bridge, 2 full bridge\n",
+        "  coreShape          0 E, 1 EI, 2 ER, 3 ETD, 4 R (ring), 5 RM and other shapes\n",
+        "  frequency          conversion frequency, kHz (1 to 2000)\n",
+        "  primaryWire        desired primary wire diameter, mm (0.01 to 10)\n",
+        "                     begins with it); counts only with autoCoreSelection=0\n",
+        "5 --save could not write Korvena.ini, 6 no design: an input, the chosen core\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
 }
 
 // A damaged settings file: its message, status 3, nothing on standard output,
@@ -240,30 +250,46 @@ TEST_F(KorvenaCalcTest, ListJsonHoldsTheShapesEntriesInListOrder) {
   struct Expected {
     const char* name;
     const char* material;
-    const char* Ae;
-    const char* An;
-    const char* le;
-    const char* Ve;
-    const char* mu;
+    std::array<double, 5> numbers;
+    std::array<const char*, 5> texts;
   };
-  // Sorted by name ("R 10" before "R 40"), not in file order; value texts as stored.
+  // Sorted by name ("R 10" before "R 40"), not in file order; the numbers as
+  // the design reads them, the value texts as stored (a decimal comma).
   const Expected expected[] = {
-      {"R 10/6/4 N87", "N87", "8.00", "19,79", "25.1", "0.201", "2200"},
-      {"R 40.0/25.0/11.0 Россия", "Россия", "82.5", "490", "102.1", "8.423", "2000"},
+      {"R 10/6/4 N87", "N87", {8, 19.79, 25.1, 0.201, 2200}, {"8.00", "19,79", "25.1", "0.201", "2200"}},
+      {"R 40.0/25.0/11.0 Россия", "Россия", {82.5, 490, 102.1, 8.423, 2000},
+       {"82.5", "490", "102.1", "8.423", "2000"}},
   };
+  const char* const keys[] = {"Ae", "An", "le", "Ve", "mu"};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const QJsonObject entry = list[i].toObject();
-    EXPECT_EQ(entry.keys(), (QStringList{"Ae", "An", "Ve", "le", "material", "mu", "name"}));
+    EXPECT_EQ(entry.keys(), (QStringList{"Ae", "An", "Ve", "le", "material", "mu", "name", "texts"}));
     const Expected& e = expected[i];
     EXPECT_EQ(Utf8(entry["name"]), e.name);
     EXPECT_EQ(Utf8(entry["material"]), e.material);
-    EXPECT_EQ(Utf8(entry["Ae"]), e.Ae);
-    EXPECT_EQ(Utf8(entry["An"]), e.An);
-    EXPECT_EQ(Utf8(entry["le"]), e.le);
-    EXPECT_EQ(Utf8(entry["Ve"]), e.Ve);
-    EXPECT_EQ(Utf8(entry["mu"]), e.mu);
+    const QJsonObject texts = entry["texts"].toObject();
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(keys[k]);
+      EXPECT_TRUE(entry[keys[k]].isDouble());
+      EXPECT_EQ(entry[keys[k]].toDouble(), e.numbers[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(Utf8(texts[keys[k]]), e.texts[static_cast<std::size_t>(k)]);
+    }
   }
+}
+
+// A value that is no number lists as null beside its text.
+TEST_F(KorvenaCalcTest, ListJsonGivesNullForAValueThatIsNoNumber) {
+  WriteFile("BaseCores.txt", FormatCoreRecord("R 5", "1e400", "abc", "", "2", "-3"));
+  const RunResult r = Run({"--list", "R", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array()[0].toObject();
+  EXPECT_TRUE(entry["Ae"].isNull());
+  EXPECT_EQ(entry["An"].toDouble(-1), 0);  // no number in front reads as 0, as the design reads it
+  EXPECT_EQ(entry["le"].toDouble(-1), 0);
+  EXPECT_EQ(entry["mu"].toDouble(), -3);
+  EXPECT_EQ(Utf8(entry["texts"].toObject()["Ae"]), "1e400");
+  EXPECT_EQ(Utf8(entry["texts"].toObject()["An"]), "abc");
 }
 
 TEST_F(KorvenaCalcTest, ListTakesEveryShapeSpelling) {
@@ -453,7 +479,11 @@ TEST_F(KorvenaCalcTest, WarningsGoToStandardErrorAndTheReport) {
   ASSERT_EQ(messages.size(), 2);
   EXPECT_EQ(Utf8(messages[0]), warnings[0]);
   EXPECT_EQ(Utf8(messages[1]), warnings[1]);
-  EXPECT_EQ(last_.err, std::string(warnings[0]) + "\n" + warnings[1] + "\n");
+  // The terminal gets no run of blank lines: one at most. The report keeps
+  // the box's text as it is.
+  EXPECT_EQ(last_.err, std::string(warnings[0]) +
+                           "\nЗаполнение окна сердечника слишком велико.\n\nПод указанный диаметр провода "
+                           "вручную подберите сердечник большего размера.\n");
 
   const RunResult text = Run({"--set", "autoCoreSelection=0", "--set", "coreName=R 10"});
   EXPECT_EQ(text.status, 0);
@@ -541,33 +571,25 @@ TEST_F(KorvenaCalcTest, SaveThatFailsGivesStatusFiveAfterTheReport) {
   EXPECT_TRUE(fs::is_directory(work_ / "Korvena.ini"));
 }
 
-// Numbers never stop the run: zero, huge, negative and empty inputs and
-// selections outside their groups all end with status 0 and valid JSON, with
-// null for every non-finite number.
-TEST_F(KorvenaCalcTest, ExtremeInputsRunToTheEndWithNullForNonFiniteValues) {
+// Selections outside their groups never stop the run: status 0 and valid
+// JSON, with null for every non-finite number; with the automatic selection a
+// shape outside the six has no catalogue core (status 6).
+TEST_F(KorvenaCalcTest, ExtremeSelectionsRunToTheEndWithNullForNonFiniteValues) {
   WriteFile("BaseCores.txt", SmallCatalogue());
   struct Case {
     const char* why;
     std::vector<std::string> args;
-    std::vector<const char*> nullValues;  // values that must be null
+    int statusWithAutomatic;
   };
   const Case cases[] = {
-      {"zero frequency", {"--set", "frequency=0"}, {"primaryTurns", "induction", "specificLoss", "windowFill"}},
-      {"empty frequency", {"--set", "frequency="}, {"primaryTurns"}},
-      {"huge frequency", {"--set", "frequency=1e308"}, {}},
-      {"zero supply", {"--set", "supplyMin=0", "--set", "supplyNom=0", "--set", "supplyMax=0"}, {}},
-      {"negative supply", {"--set", "supplyNom=-300"}, {}},
-      {"huge power", {"--set", "outputPower1=1e300", "--set", "outputPower2=1e300"}, {}},
-      {"huge voltage on every output",
-       {"--set", "outputVoltage1=1e308", "--set", "outputVoltage2=1e308", "--set", "outputVoltage3=1e308",
-        "--set", "outputVoltage4=1e308"},
-       {}},
-      {"zero wire", {"--set", "primaryWire=0", "--set", "outputWire1=0"}, {}},
       {"selections outside their groups",
        {"--set", "coreShape=9", "--set", "topology=-1", "--set", "controllerKind=2147483647", "--set",
         "rectifierScheme1=-2147483648", "--set", "stabilization=7", "--set", "supplyKind=3"},
-       {}},
-      {"check box value outside 0..2", {"--set", "autoCoreSelection=-2147483648"}, {}},
+       6},
+      {"check box value outside 0..2", {"--set", "autoCoreSelection=-2147483648"}, 0},
+      {"no output in use",
+       {"--set", "outputVoltage1=", "--set", "outputVoltage2=0"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -575,8 +597,12 @@ TEST_F(KorvenaCalcTest, ExtremeInputsRunToTheEndWithNullForNonFiniteValues) {
       SCOPED_TRACE(automatic ? "automatic selection" : "fixed core");
       std::vector<std::string> args = c.args;
       args.insert(args.begin(), {"--set", automatic ? "autoCoreSelection=1" : "autoCoreSelection=0"});
-      const QJsonObject report = RunJson(args);
-      if (::testing::Test::HasFailure()) return;
+      args.push_back("--json");
+      const RunResult r = Run(args);
+      EXPECT_EQ(r.status, automatic ? c.statusWithAutomatic : 0) << r.err;
+      QJsonParseError error{};
+      const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error).object();
+      ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
       const QJsonObject values = report["values"].toObject();
       for (auto it = values.begin(); it != values.end(); ++it) {
         const QJsonValue v = it.value();
@@ -586,9 +612,165 @@ TEST_F(KorvenaCalcTest, ExtremeInputsRunToTheEndWithNullForNonFiniteValues) {
           EXPECT_TRUE(v.isDouble() || v.isNull()) << it.key().toStdString();
         }
       }
-      for (const char* key : c.nullValues) EXPECT_TRUE(values[key].isNull()) << key;
     }
   }
+}
+
+// Inputs that cannot give a design: one message naming the field (standard
+// error and the report), no result text, status 6; the report is still
+// printed whole.
+TEST_F(KorvenaCalcTest, ImpossibleInputsGiveStatusSixWithTheirMessageAndNoResult) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const std::string frequency = "Частота преобразования должна быть числом от 1 до 2000 кГц.";
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"zero frequency", {"--set", "frequency=0"}, frequency},
+      {"empty frequency", {"--set", "frequency="}, frequency},
+      {"no number", {"--set", "frequency=abc"}, frequency},
+      {"huge frequency", {"--set", "frequency=1e308"}, frequency},
+      {"infinite frequency", {"--set", "frequency=1e400"}, frequency},
+      {"zero supply", {"--set", "supplyMin=0", "--set", "supplyNom=0", "--set", "supplyMax=0"},
+       "Минимальное напряжение питания должно быть числом от 1 до 10000 В."},
+      {"negative supply", {"--set", "supplyNom=-300"},
+       "Номинальное напряжение питания должно быть числом от 1 до 10000 В."},
+      {"huge power", {"--set", "outputPower1=1e300", "--set", "outputPower2=1e300"},
+       "Номинальная мощность выхода 1 должна быть числом от 0 до 100000 Вт."},
+      {"huge voltage on every output",
+       {"--set", "outputVoltage1=1e308", "--set", "outputVoltage2=1e308", "--set", "outputVoltage3=1e308",
+        "--set", "outputVoltage4=1e308"},
+       "Номинальное напряжение выхода 1 должно быть числом от 0,5 до 10000 В.\n"
+       "Если выход не нужен, оставьте поле пустым или введите 0."},
+      {"zero wire", {"--set", "primaryWire=0", "--set", "outputWire1=0"},
+       "Диаметр провода первичной обмотки должен быть числом от 0,01 до 10 мм."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (bool automatic : {false, true}) {
+      SCOPED_TRACE(automatic ? "automatic selection" : "fixed core");
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin(), {"--set", automatic ? "autoCoreSelection=1" : "autoCoreSelection=0"});
+      const RunResult text = Run(args);
+      EXPECT_EQ(text.status, 6);
+      EXPECT_EQ(text.err, c.message + "\n");
+      EXPECT_NE(text.out.find("Индукция, максимальная, Т: \n"), std::string::npos) << text.out;
+      EXPECT_NE(text.out.find("1.\t\t\t\t\t\n"), std::string::npos) << text.out;
+
+      args.push_back("--json");
+      const RunResult json = Run(args);
+      EXPECT_EQ(json.status, 6);
+      const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+      const QJsonObject texts = report["texts"].toObject();
+      for (const char* key : {"inductionText", "primaryTurnsText", "loadPowerText", "supplyCurrentText"})
+        EXPECT_EQ(Utf8(texts[key]), "") << key;
+      EXPECT_EQ(report["messages"].toArray(), QJsonArray{QString::fromStdString(c.message)});
+    }
+  }
+}
+
+// A core record whose values are no positive numbers: chosen by name it is
+// refused with its name and the value; the automatic selection passes it by.
+TEST_F(KorvenaCalcTest, DamagedRecordIsRefusedByNameAndNeverTakenAutomatically) {
+  struct Case {
+    const char* value;  // Ae as the file holds it
+  };
+  const Case cases[] = {{"nan"}, {"inf"}, {""}, {"0"}, {"-82.5"}, {"1e400"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    // "R 1 ..." comes first in list order and would pass the load.
+    WriteFile("BaseCores.txt", FormatCoreRecord("R 1 bad", c.value, "490", "102.1", "8.423", "2000") + SmallCatalogue());
+    const RunResult chosen = Run({"--set", "autoCoreSelection=0", "--set", "coreName=R 1 bad"});
+    EXPECT_EQ(chosen.status, 6);
+    EXPECT_EQ(chosen.err,
+              "У сердечника \"R 1 bad\" в базе сердечников значение Ae не является положительным числом.\n"
+              "Исправьте данные этого сердечника в базе или выберите другой сердечник.\n");
+    EXPECT_EQ(chosen.out.find("inf"), std::string::npos);
+    EXPECT_EQ(chosen.out.find("nan"), std::string::npos);
+
+    const QJsonObject automatic = RunJson({"--set", "autoCoreSelection=1"});
+    EXPECT_EQ(Utf8(automatic["core"].toObject()["name"]), "R 40.0/25.0/11.0 Россия");
+  }
+}
+
+// Automatic selection over a shape the catalogue has no core of: the user is
+// told, no result stands, status 6.
+TEST_F(KorvenaCalcTest, NoCoreOfTheShapeGivesStatusSixAndNoResult) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult r = Run({"--set", "autoCoreSelection=1", "--set", "coreShape=2"});
+  EXPECT_EQ(r.status, 6);
+  EXPECT_EQ(r.err,
+            "В базе сердечников нет ни одного сердечника выбранной формы.\n"
+            "Выберите другую форму сердечника или добавьте сердечник в базу.\n");
+  EXPECT_NE(r.out.find("Мощность потерь в магнитопроводе, Вт: \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Ожидаемый перегрев магнитопровода, град.: \n"), std::string::npos) << r.out;
+}
+
+// --set coreName with a name the look-up would not find: refused as a usage
+// error naming the nearest entries, before anything is calculated or saved.
+TEST_F(KorvenaCalcTest, UnknownCoreNameIsAUsageErrorWithTheNearestNames) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // the whole of standard error; nullptr: not checked
+  };
+  const Case cases[] = {
+      {{"--set", "coreName=R 41"}, 2,
+       "korvena-calc: no core named 'R 41' in BaseCores.txt among its R cores; nearest: 'R 10/6/4 N87', "
+       "'R 40.0/25.0/11.0 Россия'\n"},
+      {{"--set", "coreName=R 40/25", "--set", "coreShape=4"}, 2,
+       "korvena-calc: no core named 'R 40/25' in BaseCores.txt among its R cores; nearest: "
+       "'R 40.0/25.0/11.0 Россия', 'R 10/6/4 N87'\n"},
+      {{"--set", "coreName=E 43", "--set", "coreShape=0"}, 2,
+       "korvena-calc: no core named 'E 43' in BaseCores.txt among its E cores; nearest: 'E 42/21/15 N87'\n"},
+      {{"--set", "coreName=RM 10", "--set", "coreShape=5"}, 2,
+       "korvena-calc: no core named 'RM 10' in BaseCores.txt among its RM cores (it has none)\n"},
+      // The name was found under another shape: it is looked up in the shape's list.
+      {{"--set", "coreName=E 42", "--set", "coreShape=4"}, 2, nullptr},
+      // Found: the beginning of a name, ignoring case.
+      {{"--set", "coreName=r 10"}, 0, nullptr},
+      // With the automatic selection the name does not count.
+      {{"--set", "coreName=R 41", "--set", "autoCoreSelection=1"}, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--set", "autoCoreSelection=0", "--save"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args[4] + " " + (args.size() > 6 ? args[6] : ""));
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, c.status);
+    if (c.err) {
+      EXPECT_EQ(r.err, c.err);
+    }
+    if (c.status == 2) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(Exists("Korvena.ini"));
+    }
+    fs::remove(work_ / "Korvena.ini");
+  }
+}
+
+// Control bytes of a catalogue name reach the terminal escaped, never raw.
+TEST_F(KorvenaCalcTest, ControlBytesOfNamesAreEscapedInTextOutput) {
+  const std::string name = "R 12 \x1b[31mred\x07\ttab N87";
+  WriteFile("BaseCores.txt", FormatCoreRecord(name, "8", "19", "25", "0.2", "2000") + SmallCatalogue());
+  const std::string shown = "R 12 \\x1B[31mred\\x07\\x09tab N87";
+
+  const RunResult list = Run({"--list", "R"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find("\n" + shown + "\tN87\tAe = 8\t"), std::string::npos) << list.out;
+
+  const RunResult design = Run({"--set", "autoCoreSelection=0", "--set", "coreName=R 12"});
+  EXPECT_EQ(design.out.rfind("Сердечник: " + shown + "\n", 0), 0u) << design.out;
+  for (const RunResult* r : {&list, &design}) {
+    EXPECT_EQ(r->out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r->err.find('\x1b'), std::string::npos);
+  }
+  // JSON escapes in its own way and keeps the name whole.
+  const QJsonObject report = RunJson({"--set", "autoCoreSelection=0", "--set", "coreName=R 12"});
+  EXPECT_EQ(Utf8(report["core"].toObject()["name"]), name);
 }
 
 TEST_F(KorvenaCalcTest, SelectionsOutsideTheirGroupsShowNoButton) {
@@ -617,7 +799,9 @@ TEST_F(KorvenaCalcTest, CyrillicTextsRoundTrip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    // No RM core in the catalogue: the look-up finds nothing and keeps the name.
+    // An RM core of that name (as Windows-1251 holds it) for the look-up to find.
+    WriteFile("BaseCores.txt",
+              SmallCatalogue() + FormatCoreRecord(Cp1251FromUtf8(c.shown), "62", "33", "45.7", "2.79", "2100"));
     const std::vector<std::string> args = {"--set", "autoCoreSelection=0", "--set", "coreShape=5",
                                            "--set", std::string("coreName=") + c.typed,
                                            "--set", std::string("outputVoltage2=") + c.typed, "--save"};

@@ -3,6 +3,7 @@
 // what the window shows is checked against the model and the catalogue file.
 #include "ui/cores_dialog.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -444,6 +448,63 @@ TEST_F(CoresDialogWindow, AddingAnECoreByDimensionsThroughTheWindow) {
   // And in the file, at its end.
   const std::string file = ReadBytes(dir.Catalogue());
   EXPECT_EQ(file, kCatalogue + FormatCoreRecord(name, expected.Ae, expected.An, expected.le, expected.Ve, "2000"));
+}
+
+// A screen reader or an input method sets texts and toggles boxes without
+// keys or clicks; the dialog must act on what it shows all the same.
+TEST_F(CoresDialogWindow, AddingByDataWithValuesThatWereNotTyped) {
+  struct Way {
+    const char* name;
+    std::function<void(QLineEdit*, const QString&)> setText;
+    std::function<void(QAbstractButton*)> check;
+  };
+  const Way ways[] = {
+      {"accessibility interface",
+       [](QLineEdit* e, const QString& t) {
+         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e);
+         ASSERT_NE(iface, nullptr);
+         ASSERT_NE(iface->editableTextInterface(), nullptr);
+         iface->editableTextInterface()->replaceText(0, static_cast<int>(e->text().size()), t);
+       },
+       [](QAbstractButton* b) {
+         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+         ASSERT_NE(iface, nullptr);
+         ASSERT_NE(iface->actionInterface(), nullptr);
+         iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+       }},
+      {"setText and setChecked", [](QLineEdit* e, const QString& t) { e->setText(t); },
+       [](QAbstractButton* b) { b->setChecked(!b->isChecked()); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    WriteBytes(dir.Catalogue(), kCatalogue);
+    prompt.log.clear();
+    // A dialog object of its own for each way: the members carry over between
+    // openings of one object.
+    CoresDlgModel own(prompt, dir.Catalogue());
+    own.m_shape = ShapeR;
+    dlg = std::make_unique<CCoresDlg>(own);
+    struct CloseFirst {  // the window goes before its model, however the case ends
+      std::unique_ptr<CCoresDlg>& window;
+      ~CloseFirst() { window.reset(); }
+    } closeFirst{dlg};
+    dlg->show();
+    way.check(Get<QAbstractButton>(QStringLiteral("radio1080")));  // RM: its list fills as for a click
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Items(CoreList()), QStringList{"RM 10 N87"});
+    way.check(Get<QAbstractButton>(QStringLiteral("check1151")));  // add by data: the fields open
+    EXPECT_EQ(EnabledFields(), (std::set<int>{FieldAe, FieldAn, Fieldle, FieldVe, Fieldmu}));
+    way.setText(CoreList()->lineEdit(), QStringLiteral("RM 12"));
+    const QString data[] = {"146", "62", "56.6", "8.34", "1800"};
+    for (int f = FieldAe; f <= Fieldmu; ++f) way.setText(Field(f), data[f - FieldAe]);
+    Click(QStringLiteral("button6"));
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_EQ(prompt.log[0].text, AddMaterialQuestion()) << "the name was taken as missing";
+    // The material of the entry shown before the mode changed is the new core's.
+    EXPECT_EQ(ReadBytes(dir.Catalogue()),
+              kCatalogue + FormatCoreRecord("RM 12 N87", "146", "62", "56.6", "8.34", "1800"));
+    EXPECT_EQ(Items(CoreList()), (QStringList{"RM 10 N87", "RM 12 N87"}));
+  }
 }
 
 TEST_F(CoresDialogWindow, AFailedCheckKeepsTheModeAndWhatWasTyped) {

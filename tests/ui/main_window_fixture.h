@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtGlobal>
 #include <memory>
 #include <string>
@@ -48,6 +49,13 @@ inline std::string MainTestCatalogue() {
   return FormatCoreRecord("R 10/6/4 N87", "8.00", "19.79", "25.1", "0.201", "2200") +
          FormatCoreRecord("R 40.0/25.0/11.0 Россия"_cp, "82.50", "490.0", "102.1", "8.423", "2000") +
          FormatCoreRecord("E 42/21/15 N87", "178", "181.2", "97.0", "17.3", "1700");
+}
+
+// Replaces an edit box's text key by key, as a user types it.
+inline void TypeInto(QLineEdit* edit, const char* text) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, QString::fromUtf8(text));
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <vector>
@@ -59,12 +60,6 @@ const ShownText kDefaultDesign[] = {
 
 void ExpectDefaultDesign(const std::function<std::string(const char*)>& shown) {
   for (const ShownText& s : kDefaultDesign) EXPECT_EQ(shown(s.control), s.text) << s.control;
-}
-
-void TypeInto(QLineEdit* edit, const char* text) {
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, QString::fromUtf8(text));
 }
 
 // The pixels a widget shows inside a rectangle of its own.
@@ -720,6 +715,63 @@ TEST_F(MainWindowTest, ToolTips) {
   Settle();
   EXPECT_NE(tips.ToolText(1034), chokeBefore);
   EXPECT_EQ(tips.ToolText(1034), Qs(window_->model().result().chokeList));
+}
+
+// A calculation that ends without a design leaves no number of the one
+// before beside the new inputs.
+TEST_F(MainWindowTest, ResultsAreEmptiedWhenACalculationEndsWithoutADesign) {
+  struct Case {
+    const char* why;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"catalogue moved away, frequency changed",
+       [this] {
+         ASSERT_EQ(std::remove(Path("BaseCores.txt").c_str()), 0);
+         TypeInto(Find<QLineEdit>("edit1023"), "200");
+       }},
+      {"frequency refused", [this] { TypeInto(Find<QLineEdit>("edit1023"), "0"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteCatalogue();
+    Open();
+    ASSERT_EQ(Shown("static1055"), "200.0");
+    prompt_.log.clear();
+    c.change();
+    QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(prompt_.log.size(), 1u);
+    for (const ShownText& s : kDefaultDesign) {
+      if (std::string(s.control) == "static1047") continue;  // the core's name, not a result
+      EXPECT_EQ(Shown(s.control), "") << s.control;
+    }
+  }
+}
+
+// A number wider than its field is shown whole: the field grows away from its
+// alignment, and goes back to its place when the number fits again.
+TEST_F(MainWindowTest, AResultWiderThanItsFieldIsShownWhole) {
+  WriteCatalogue();
+  SaveState(SavedRing());
+  Open();
+  QLabel* turns = Find<QLabel>("static1031");
+  const QRect home = turns->geometry();
+  for (const char* supply : {"edit1009", "edit1108", "edit1011"}) TypeInto(Find<QLineEdit>(supply), "10000");
+  TypeInto(Find<QLineEdit>("edit1023"), "1");
+  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  Settle();
+  const std::string text = Shown("static1031");
+  ASSERT_GT(turns->fontMetrics().horizontalAdvance(turns->text()), home.width()) << text;
+  EXPECT_GE(turns->width(), turns->fontMetrics().horizontalAdvance(turns->text()));
+  EXPECT_EQ(turns->geometry().right(), home.right());  // right-aligned: it grows to the left
+  EXPECT_EQ(turns->geometry().top(), home.top());
+
+  for (const char* supply : {"edit1009", "edit1108", "edit1011"}) TypeInto(Find<QLineEdit>(supply), "12");
+  TypeInto(Find<QLineEdit>("edit1023"), "50");
+  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(turns->geometry(), home);
 }
 
 TEST_F(MainWindowTest, Screenshots) {
