@@ -1,6 +1,7 @@
 #include "app/cores_dialog_model.h"
 
 #include "coredb/editing.h"
+#include "coredb/shapes.h"
 #include "engine/materials.h"
 #include "engine/text.h"
 
@@ -159,8 +160,9 @@ void CoresDlgModel::OnMaterialSelChange() {
 
 void CoresDlgModel::OnInputByDimensions() {
   view().ReadFields();
-  if (controls_.byDimensions && m_shape == ShapeRM) {
-    // No formulas for RM and other shapes.
+  const ShapeInfo* shape = FindShape(m_shape);
+  if (controls_.byDimensions && shape != nullptr && shape->formula == nullptr) {
+    // No formulas for RM: its data is typed.
     controls_.byDimensions = false;
     ClearCoreSelection();
   } else if (controls_.byDimensions) {
@@ -251,9 +253,10 @@ void CoresDlgModel::OnDeleteCore() {
 void CoresDlgModel::EnableDimensionInputs() {
   auto& on = controls_.fieldEnabled;
   on[Fieldmu] = on[FieldA] = on[FieldB] = on[FieldC] = true;
-  if (m_shape == ShapeE || m_shape == ShapeEI || m_shape == ShapeER || m_shape == ShapeETD)
-    on[FieldD] = on[FieldH] = on[Fieldh] = true;
-  if (m_shape == ShapeEI) on[FieldI] = true;
+  // The rest of the drawing's dimensions, as the shape's formula reads them.
+  if (const ShapeInfo* shape = FindShape(m_shape))
+    for (int f = FieldD; f <= FieldI; ++f)
+      if (shape->dimensions[static_cast<std::size_t>(f - FieldA)]) on[static_cast<std::size_t>(f)] = true;
 }
 
 void CoresDlgModel::DisableDimensionInputs() {

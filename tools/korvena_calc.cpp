@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "coredb/catalogue.h"
+#include "coredb/shapes.h"
 #include "engine/calculation.h"
 #include "engine/text.h"
 #include "settings/settings.h"
@@ -215,9 +216,8 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 // 0..5, or the shape's name as the shape buttons show it (either E).
 std::optional<int> ParseShape(const QString& text) {
   const QString upper = text.toUpper();
-  static const char* const kNames[] = {"E", "EI", "ER", "ETD", "R", "RM"};
-  for (int shape = 0; shape < 6; ++shape) {
-    if (upper == QString::number(shape) || upper == QLatin1String(kNames[shape])) return shape;
+  for (const ShapeInfo& shape : Shapes()) {
+    if (upper == QString::number(shape.id) || upper == QLatin1String(shape.letters)) return shape.id;
   }
   if (upper == QStringLiteral("Е")) return ShapeE;  // the Cyrillic letter of the window's button
   return std::nullopt;
