@@ -37,6 +37,7 @@ enum class AddCoreStatus {
   MissingMu,
   MissingName,
   MissingDimensions,
+  NotSaved,           // the record was built, but the file did not take it (user told)
   Added,
 };
 
@@ -46,8 +47,8 @@ struct AddCoreResult {
   // then with its suffix and prefix. Empty before the name check.
   std::string name;
   bool nameTaken = false;  // the name check was reached
-  std::string record;      // the record text appended (Added only)
-  bool saved = false;      // the file was rewritten (Added only)
+  std::string record;      // the record text built (Added and NotSaved)
+  bool saved = false;      // the file was rewritten with it (Added only)
 };
 
 // " N27", " N87", " Россия" by substring tests on the material, or nothing.
@@ -63,7 +64,9 @@ std::string FormatCoreRecord(std::string_view name, std::string_view Ae, std::st
                              std::string_view le, std::string_view Ve, std::string_view mu);
 
 // Validates in order (each failure shows its message and ends with no change),
-// builds the name and the record, appends it and saves.
+// builds the name and the record, appends it to the file and saves. A file
+// that cannot take it (read-only, busy, failed write) ends with NotSaved and
+// the catalogue as the file holds it.
 AddCoreResult OnAddCore(AddCoreRequest& request, CoreCatalogue& catalogue, UserPrompt& prompt);
 
 // Texts (Windows-1251).
