@@ -155,10 +155,42 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::o
   return ReplaceFile(path, bytes, mode, write) == ReplaceResult::Replaced;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// flock(2) without blocking, tried again with growing pauses until the
+// deadline. True when locked, or when the file system has no such locks.
+bool LockBefore(int fd, int operation, Clock::time_point deadline) {
+  std::chrono::milliseconds pause{1};
+  for (;;) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;  // no locks on this file system: go on without
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds{20});
+  }
+}
+
+}  // namespace
+
 LockedFile::LockedFile(const std::string& path, Kind kind, std::chrono::milliseconds wait) {
-  using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + wait;
-  const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const int operation = kind == Kind::Shared ? LOCK_SH : LOCK_EX;
+  // The gate: a writer keeps it closed; a reader passes it at once. A folder
+  // that cannot be opened has no gate, and the file's own lock still holds.
+  {
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      if (LockBefore(folder, kind == Kind::Shared ? LOCK_SH : LOCK_EX, deadline) && kind == Kind::Exclusive) {
+        gate_ = folder;
+      } else {
+        ::close(folder);
+      }
+    }
+  }
   // Each round opens the file the path names now; a round ends early only
   // when that file was replaced while its lock was awaited.
   for (int round = 0;; ++round) {
@@ -174,23 +206,7 @@ LockedFile::LockedFile(const std::string& path, Kind kind, std::chrono::millisec
       status_ = Status::NotAFile;
       return;
     }
-    bool locked = false;
-    std::chrono::milliseconds pause{1};
-    for (;;) {
-      if (::flock(fd_, operation) == 0) {
-        locked = true;
-        break;
-      }
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) {  // no locks on this file system: go on without
-        locked = true;
-        break;
-      }
-      const Clock::time_point now = Clock::now();
-      if (now >= deadline) break;
-      std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-      pause = std::min(pause * 2, std::chrono::milliseconds{20});
-    }
+    const bool locked = LockBefore(fd_, operation, deadline);
     (void)::fstat(fd_, &info_);  // it may have grown while we waited
     if (!locked) {
       status_ = Status::TimedOut;
@@ -209,6 +225,7 @@ LockedFile::LockedFile(const std::string& path, Kind kind, std::chrono::millisec
 
 LockedFile::~LockedFile() {
   if (fd_ >= 0) ::close(fd_);
+  if (gate_ >= 0) ::close(gate_);
 }
 
 }  // namespace korvena

@@ -68,7 +68,11 @@ inline constexpr std::chrono::milliseconds kFileLockWait{5000};
 // while it is changed. The lock is taken on the file the path names once the
 // lock is granted: a file replaced while the lock was awaited is opened anew,
 // so a writer never works on a copy that another writer has just replaced.
-// The file is closed, and the lock released, when the object goes.
+// A writer first closes a gate (an exclusive lock on the file's folder) that
+// every reader passes on its way in, so that a stream of readers cannot keep
+// it waiting: readers that come later wait at the gate, and the writer waits
+// only for those already reading. The file is closed, and the locks
+// released, when the object goes.
 class LockedFile {
  public:
   enum class Kind { Shared, Exclusive };
@@ -93,6 +97,7 @@ class LockedFile {
 
  private:
   int fd_ = -1;
+  int gate_ = -1;  // the folder, while a writer holds the gate
   Status status_ = Status::Missing;
   struct stat info_ {};
 };
