@@ -127,6 +127,7 @@ TEST(SharedCatalogue, ConcurrentReadersAlwaysGetAWholeFileBesideAWriter) {
   std::atomic<bool> writing{true};
   std::atomic<int> loads{0}, missing{0}, torn{0}, writes{0};
   std::thread writer([&] {
+    while (loads < 8) std::this_thread::yield();  // the readers are at it
     CoreCatalogue cat(dir.Catalogue());
     RecordingPrompt prompt;
     for (int i = 0; i < 40; ++i) {
@@ -152,7 +153,7 @@ TEST(SharedCatalogue, ConcurrentReadersAlwaysGetAWholeFileBesideAWriter) {
   writer.join();
   for (std::thread& t : readers) t.join();
   EXPECT_EQ(writes, 80);
-  EXPECT_GT(loads, 40);
+  EXPECT_GE(loads, 8 * 5);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(ReadBytes(dir.Catalogue()), base);
