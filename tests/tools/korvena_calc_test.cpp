@@ -26,6 +26,7 @@
 #include "engine/design.h"
 #include "engine/text.h"
 #include "settings/settings.h"
+#include "version.h"
 
 extern char** environ;
 
@@ -177,6 +178,18 @@ TEST_F(KorvenaCalcTest, HelpPrintsTheUsageAndCalculatesNothing) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save]\n", 0), 0u);
   EXPECT_EQ(r.err, "");  // no catalogue here, yet no message: nothing was loaded
+}
+
+// The build's one version, and nothing read or written for it: a damaged
+// settings file beside it makes no difference.
+TEST_F(KorvenaCalcTest, VersionPrintsTheBuildsVersionOnly) {
+  const std::string damaged = "not a settings file";
+  WriteFile("Korvena.ini", damaged);
+  const RunResult r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "korvena-calc " KORVENA_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile("Korvena.ini"), damaged);
 }
 
 // A damaged settings file: its message, status 3, nothing on standard output,
