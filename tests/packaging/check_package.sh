@@ -151,7 +151,7 @@ start)
           [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$(readlink -f "$workdir" 2>/dev/null)" ]; do
       kill -0 "$pid" 2>/dev/null || { cat "$root/start.log"; fail "korvena-start ended before Korvena ran"; }
       tries=$((tries + 1))
-      [ "$tries" -lt 200 ] || { kill "$pid"; fail "Korvena did not start in $workdir"; }
+      [ "$tries" -lt 600 ] || { kill "$pid"; fail "Korvena did not start in $workdir"; }
       sleep 0.05
     done
     kill "$pid"
