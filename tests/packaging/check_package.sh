@@ -81,7 +81,7 @@ lintian)
   need lintian
   # Errors and warnings fail; what remains is overridden, with the reason,
   # in packaging/lintian-overrides.
-  lintian --fail-on error,warning --info --display-experimental --pedantic --show-overrides "$deb" 2>&1 |
+  lintian --fail-on error,warning --display-info --display-experimental --pedantic --show-overrides "$deb" 2>&1 |
     grep -v "running with root privileges"
   [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian"
   ;;
