@@ -223,6 +223,13 @@ bool CoresDlgModel::OnAddCore() {
   for (std::size_t i = 0; i < request.dimensions.size(); ++i) m_field[FieldA + i] = request.dimensions[i];
   for (std::size_t i = 0; i < request.data.size(); ++i) m_field[FieldAe + i] = request.data[i];
   if (result.nameTaken) m_coreName = result.name;  // the name is built in m_coreName
+  if (result.status == AddCoreStatus::NotSaved) {
+    // The adding mode and what was typed stay for another try; the list
+    // shows what the file holds, which may have been changed by another run.
+    controls_.coreList = catalogue_.ListCoreNames(m_shape);
+    SortCoreNames(controls_.coreList);
+    return false;
+  }
   if (result.status != AddCoreStatus::Added) return false;
 
   m_nameToFind = result.name;
@@ -245,8 +252,10 @@ void CoresDlgModel::OnDeleteCore() {
   m_currentIndex = controls_.coreSelection;
   if (m_currentIndex < 0) return;  // asked, but nothing to delete
   const std::string name = controls_.coreList[static_cast<std::size_t>(m_currentIndex)];
+  // The catalogue then holds what the file holds, removed or not.
   catalogue_.RemoveCoreRecord(name, prompt_);
-  // The entry that moves up into the deleted one's place is selected.
+  // The entry that moves up into the deleted one's place is selected (the
+  // same entry again when the file kept it).
   FillCoreList();
 }
 

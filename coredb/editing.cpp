@@ -141,7 +141,7 @@ AddCoreResult OnAddCore(AddCoreRequest& request, CoreCatalogue& catalogue, UserP
   result.record = FormatCoreRecord(result.name, request.data[DataAe], request.data[DataAn],
                                    request.data[Datale], request.data[DataVe], request.data[Datamu]);
   result.saved = catalogue.AppendCoreRecord(result.record, prompt);
-  result.status = AddCoreStatus::Added;
+  result.status = result.saved ? AddCoreStatus::Added : AddCoreStatus::NotSaved;
   return result;
 }
 

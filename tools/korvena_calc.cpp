@@ -34,6 +34,7 @@
 #include "settings/settings.h"
 #include "app/main_window_model.h"
 #include "qtsupport/qt_text.h"
+#include "version.h"
 
 namespace korvena {
 namespace {
@@ -63,6 +64,7 @@ constexpr const char kUsage[] =
     "  --list SHAPE      list the catalogue's cores of a shape, no calculation:\n"
     "                    0..5 or E (also Cyrillic), EI, ER, ETD, R, RM\n"
     "  -h, --help        show this text\n"
+    "  --version         show the version of Korvena\n"
     "\n"
     "Whole numbers (the index of the window's button):\n"
     "  autoCoreSelection  1 the first catalogue core of the shape that passes the\n"
@@ -147,6 +149,7 @@ struct Options {
   bool json = false;
   bool save = false;
   bool help = false;
+  bool version = false;
 };
 
 // A catalogue name may hold any byte: control bytes reach the terminal as
@@ -261,12 +264,14 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption save(QStringLiteral("save"));
   const QCommandLineOption list(QStringLiteral("list"), QString(), QStringLiteral("SHAPE"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({dir, set, json, save, list, help});
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOptions({dir, set, json, save, list, help, version});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
 
   options.help = parser.isSet(help);
+  options.version = parser.isSet(version);
   options.json = parser.isSet(json);
   options.save = parser.isSet(save);
   if (parser.isSet(dir)) options.dir = parser.value(dir).toStdString();
@@ -592,6 +597,10 @@ int Main(int argc, char** argv) {
   }
   if (options.help) {
     WriteOut(std::string(kUsage));
+    return kExitDone;
+  }
+  if (options.version) {
+    WriteOut(std::string("korvena-calc ") + KORVENA_VERSION + "\n");
     return kExitDone;
   }
   if (options.dir && ::chdir(options.dir->c_str()) != 0) {
