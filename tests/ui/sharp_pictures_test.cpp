@@ -120,7 +120,9 @@ class SharpPictures : public MainWindowTest {
     MainWindowTest::SetUp();
     ratio_ = AskedRatio();
   }
+  // At 1.5 and 2, beside the 1x screenshots the other tests save.
   static void SaveScreenshot(const QImage& shot, const char* name) {
+    if (shot.devicePixelRatio() == 1.0) return;
     const QString folder = QStringLiteral(KORVENA_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QLatin1String(name) + RatioSuffix(shot.devicePixelRatio()) +
@@ -215,7 +217,7 @@ TEST_F(SharpPictures, TheCoreDialogPaintsEveryPictureFromPixelsOfItsRatio) {
     const QImage shot = dlg->grab().toImage();
     EXPECT_TRUE(PaintedPixelForPixel(shot, ratio_, dlg->PictureRect(), CCoresDlg::PicturePixmap(c.picture, ratio_),
                                      dlg->palette().color(QPalette::Window)));
-    if (c.picture == CorePicture::DrawingE) SaveScreenshot(shot, "cores-add-dimensions");
+    if (c.picture == CorePicture::DrawingE) SaveScreenshot(shot, "cores-drawing-e");
     dlg->reject();
   }
 }
