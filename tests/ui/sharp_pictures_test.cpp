@@ -180,14 +180,19 @@ TEST_F(SharpPictures, TheWindowReadsThePicturesOfItsRatioOnly) {
   SaveState(SavedRing());
   Open();
   window_->clientArea()->grab();  // every picture painted
-  int shown = 0;
+  int shown = 0, iconSides = 0;
   for (const QString& name : PicturesRead()) {
-    if (name.startsWith(QStringLiteral("korvena-"))) continue;  // the icon's sides, read by size
+    if (name.startsWith(QStringLiteral("korvena-"))) {
+      ++iconSides;  // read by size, when something asks for one
+      continue;
+    }
     EXPECT_TRUE(name.endsWith(RatioSuffix(ratio_)) && (ratio_ != 1.0 || !name.contains(QLatin1Char('@'))))
         << name.toStdString();
     ++shown;
   }
   EXPECT_EQ(shown, 7) << "six fixed pictures and one core picture";
+  // A window system would hand the icon to its window manager; here nothing asks.
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) EXPECT_EQ(iconSides, 0);
 }
 
 TEST_F(SharpPictures, TheCoreDialogPaintsEveryPictureFromPixelsOfItsRatio) {
