@@ -192,7 +192,9 @@ TEST_F(SharpPictures, TheWindowReadsThePicturesOfItsRatioOnly) {
   }
   EXPECT_EQ(shown, 7) << "six fixed pictures and one core picture";
   // A window system would hand the icon to its window manager; here nothing asks.
-  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) EXPECT_EQ(iconSides, 0);
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+    EXPECT_EQ(iconSides, 0);
+  }
 }
 
 TEST_F(SharpPictures, TheCoreDialogPaintsEveryPictureFromPixelsOfItsRatio) {
