@@ -76,12 +76,14 @@ void FillRow(const DesignInput& input, const DesignResult& prepared, CandidateRo
   }
   DesignResult r = prepared;
   RunDesignPass(input, r);
+  row.warnings = DesignWarnings(input, r);
+  // The pass's result is not needed after this: its texts are moved.
   for (const ResultField& field : ResultFields()) {
     if (field.place == ResultPlace::Static) {
-      row.texts[static_cast<std::size_t>(field.slot)] = r.*field.text;
+      row.texts[static_cast<std::size_t>(field.slot)] = std::move(r.*field.text);
     } else if (field.place == ResultPlace::Column) {
       for (int k = 0; k < kOutputs; ++k)
-        row.texts[static_cast<std::size_t>(field.slot + k)] = (r.*field.outputs)[static_cast<std::size_t>(k)];
+        row.texts[static_cast<std::size_t>(field.slot + k)] = std::move((r.*field.outputs)[static_cast<std::size_t>(k)]);
     }
   }
   row.induction = r.inductionMax;
@@ -92,11 +94,15 @@ void FillRow(const DesignInput& input, const DesignResult& prepared, CandidateRo
   row.windowFill = r.windowFill;
   row.supplyCurrent = r.supplyCurrent;
   row.primaryTurns = r.primaryTurns;
-  row.warnings = DesignWarnings(input, r);
-  for (const DesignWarning& w : row.warnings) row.warningTexts.push_back(DesignWarningText(w));
 }
 
 }  // namespace
+
+std::vector<std::string> CandidateRow::WarningTexts() const {
+  std::vector<std::string> texts;
+  for (const DesignWarning& w : warnings) texts.push_back(DesignWarningText(w));
+  return texts;
+}
 
 const char* ShapeName(int shape) {
   static const char* const kNames[kShapeCount] = {"E", "EI", "ER", "ETD", "R", "RM"};
@@ -126,12 +132,14 @@ Candidates EvaluateCandidates(const MainFormState& state, const CarriedState& ca
   const int first = shape == kAllShapes ? 0 : shape;
   const int last = shape == kAllShapes ? kShapeCount - 1 : shape;
   const int markedShape = shape == kAllShapes ? state.coreShape : shape;
+  std::size_t total = 0;
+  for (int s = first; s <= last; ++s) total += catalogue.Index(s).cores.size();
+  out.rows.reserve(total);
   for (int s = first; s <= last; ++s) {
     const std::vector<CoreData>& cores = catalogue.Index(s).cores;
     const int marked = s == markedShape ? AutoSelectedEntry(state, carried, catalogue, s) : -1;
     record.coreShape = s;
     input.coreShape = s;
-    out.rows.reserve(out.rows.size() + cores.size());
     for (std::size_t i = 0; i < cores.size(); ++i) {
       CandidateRow& row = out.rows.emplace_back();
       row.core = cores[i];

@@ -33,7 +33,8 @@ struct CandidateRow {
          supplyCurrent = 0, primaryTurns = 0;
   // The warning boxes this design would raise, in their order.
   std::vector<DesignWarning> warnings;
-  std::vector<std::string> warningTexts;
+  // Their boxes' texts, made when asked for: most rows are never looked at.
+  std::vector<std::string> WarningTexts() const;
   // The core the automatic selection would take.
   bool autoSelected = false;
 

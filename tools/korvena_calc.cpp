@@ -631,7 +631,7 @@ QByteArray CandidatesJson(const Candidates& candidates) {
         }
       }
     }
-    object["warnings"] = JsonArray(row.warningTexts, JsonText);
+    object["warnings"] = JsonArray(row.WarningTexts(), JsonText);
     object["damage"] = row.Damaged() ? JsonText(row.damage) : QJsonValue();
     array.append(object);
   }

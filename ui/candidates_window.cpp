@@ -78,7 +78,7 @@ QVariant CandidatesItemModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: {
       if (row.Damaged()) return Qs(row.damage);
       QStringList boxes;
-      for (const std::string& text : row.warningTexts) boxes << Qs(text);
+      for (const std::string& text : row.WarningTexts()) boxes << Qs(text);
       return boxes.isEmpty() ? QVariant() : QVariant(boxes.join(QStringLiteral("\n\n")));
     }
     case Qt::BackgroundRole:

@@ -89,7 +89,7 @@ class CandidatesTest : public ::testing::Test {
     if (row.Damaged()) {
       EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{row.damage});
     } else {
-      EXPECT_EQ(prompt_.Texts(), row.warningTexts);
+      EXPECT_EQ(prompt_.Texts(), row.WarningTexts());
     }
   }
 
