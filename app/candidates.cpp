@@ -1,9 +1,12 @@
 #include "app/candidates.h"
 
 #include <charconv>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "base/cp1251.h"
+#include "coredb/shapes.h"
 #include "engine/text.h"
 
 #include "app/design_calculation.h"
@@ -12,7 +15,7 @@
 namespace korvena {
 namespace {
 
-constexpr int kShapeCount = 6;
+constexpr int kShapeCount = static_cast<int>(std::tuple_size_v<std::decay_t<decltype(Shapes())>>);
 
 // The automatic selection runs as the window runs it, over the catalogue
 // given, with nothing shown.
@@ -105,8 +108,8 @@ std::vector<std::string> CandidateRow::WarningTexts() const {
 }
 
 const char* ShapeName(int shape) {
-  static const char* const kNames[kShapeCount] = {"E", "EI", "ER", "ETD", "R", "RM"};
-  return shape >= 0 && shape < kShapeCount ? kNames[shape] : "";
+  const ShapeInfo* info = FindShape(shape);
+  return info != nullptr ? info->letters : "";
 }
 
 Candidates EvaluateCandidates(const MainFormState& state, const CarriedState& carried,

@@ -29,11 +29,13 @@
 
 #include "app/candidates.h"
 #include "coredb/catalogue.h"
+#include "coredb/shapes.h"
 #include "engine/calculation.h"
 #include "engine/text.h"
 #include "settings/settings.h"
 #include "app/main_window_model.h"
 #include "qtsupport/qt_text.h"
+#include "version.h"
 
 namespace korvena {
 namespace {
@@ -70,6 +72,7 @@ constexpr const char kUsage[] =
     "                    per core, the automatic selection's core marked\n"
     "  --csv             with --candidates: CSV with a header row\n"
     "  -h, --help        show this text\n"
+    "  --version         show the version of Korvena\n"
     "\n"
     "Whole numbers (the index of the window's button):\n"
     "  autoCoreSelection  1 the first catalogue core of the shape that passes the\n"
@@ -156,6 +159,7 @@ struct Options {
   bool json = false;
   bool save = false;
   bool help = false;
+  bool version = false;
 };
 
 // A catalogue name may hold any byte: control bytes reach the terminal as
@@ -225,9 +229,8 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 // 0..5, or the shape's name as the shape buttons show it (either E).
 std::optional<int> ParseShape(const QString& text) {
   const QString upper = text.toUpper();
-  static const char* const kNames[] = {"E", "EI", "ER", "ETD", "R", "RM"};
-  for (int shape = 0; shape < 6; ++shape) {
-    if (upper == QString::number(shape) || upper == QLatin1String(kNames[shape])) return shape;
+  for (const ShapeInfo& shape : Shapes()) {
+    if (upper == QString::number(shape.id) || upper == QLatin1String(shape.letters)) return shape.id;
   }
   if (upper == QStringLiteral("Е")) return ShapeE;  // the Cyrillic letter of the window's button
   return std::nullopt;
@@ -273,12 +276,14 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption candidates(QStringLiteral("candidates"), QString(), QStringLiteral("SHAPE"));
   const QCommandLineOption csv(QStringLiteral("csv"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({dir, set, json, save, list, candidates, csv, help});
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOptions({dir, set, json, save, list, candidates, csv, help, version});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
 
   options.help = parser.isSet(help);
+  options.version = parser.isSet(version);
   options.json = parser.isSet(json);
   options.save = parser.isSet(save);
   options.csv = parser.isSet(csv);
@@ -773,6 +778,10 @@ int Main(int argc, char** argv) {
   }
   if (options.help) {
     WriteOut(std::string(kUsage));
+    return kExitDone;
+  }
+  if (options.version) {
+    WriteOut(std::string("korvena-calc ") + KORVENA_VERSION + "\n");
     return kExitDone;
   }
   if (options.dir && ::chdir(options.dir->c_str()) != 0) {
