@@ -8,10 +8,8 @@
 #include "engine/text.h"
 
 namespace korvena {
-namespace {
 
-// The box of one design warning.
-std::string WarningText(const DesignWarning& w) {
+std::string DesignWarningText(const DesignWarning& w) {
   switch (w.code) {
     case DesignWarningCode::Overheat: return MessageText(Msg::Overheat);
     case DesignWarningCode::Overload: return MessageText(Msg::Overload);
@@ -26,8 +24,6 @@ std::string WarningText(const DesignWarning& w) {
   text += MessageText(Msg::WindowFillTail);
   return text;
 }
-
-}  // namespace
 
 void BuildListTexts(DesignResult& r) {
   for (const ResultField& field : ResultFields())
@@ -164,7 +160,7 @@ bool DesignCalculation::AutoSelectCore() {
 void DesignCalculation::ShowDesignWarnings() {
   host_.ShowRecord();
   UserPrompt& prompt = host_.Prompt();
-  for (const DesignWarning& w : DesignWarnings(input_, result_)) prompt.Message(WarningText(w));
+  for (const DesignWarning& w : DesignWarnings(input_, result_)) prompt.Message(DesignWarningText(w));
 }
 
 }  // namespace korvena

@@ -61,6 +61,9 @@ enum class CalculationOutcome {
   NoCoreOfShape,   // the automatic selection found no usable core of the shape
 };
 
+// The box of one design warning (Windows-1251).
+std::string DesignWarningText(const DesignWarning& warning);
+
 // The four tooltip lists of the result, from its per-output texts.
 void BuildListTexts(DesignResult& result);
 

@@ -135,7 +135,10 @@ void MainWindowModel::OnInitDialog() {
   OnCalculate();
 }
 
-void MainWindowModel::OnCalculate() { calculation_->OnCalculate(); }
+void MainWindowModel::OnCalculate() {
+  calculation_->OnCalculate();
+  if (calculated_) calculated_();
+}
 
 bool MainWindowModel::OnExit() {
   ReadWindow();
@@ -177,6 +180,32 @@ void MainWindowModel::OnCoreSelection() {
     OnCalculate();
   }
   view_.RepaintCorePicture();
+}
+
+bool MainWindowModel::ApplyCandidate(int shape, const std::string& name) {
+  ReadWindow();
+  coresDialog_.m_shape = shape;
+  coresDialog_.OpenHidden();
+  const std::vector<std::string>& list = coresDialog_.controls().coreList;
+  int entry = -1;
+  for (std::size_t i = 0; i < list.size() && entry < 0; ++i)
+    if (list[i] == name) entry = static_cast<int>(i);
+  bool applied = false;
+  if (coresDialog_.m_catalogueLoaded && entry >= 0) {
+    coresDialog_.SetCoreSelection(entry);
+    coresDialog_.OnCoreSelChange();
+    applied = coresDialog_.OnApply();
+  }
+  coresDialog_.DestroyWindow();
+  if (!applied) return false;
+  // From here as OnCoreSelection after the dialog ended with "Применить".
+  state_.autoCoreSelection = 0;
+  state_.coreShape = coresDialog_.m_shape;
+  SetCurrentCore(state_, coresDialog_.AppliedCore());
+  ShowRecord();
+  OnCalculate();
+  view_.RepaintCorePicture();
+  return true;
 }
 
 }  // namespace korvena

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,11 @@ class MainWindowModel {
   // Click on a shape button; the view has already checked it in controls().
   void OnShapeClicked();
   void OnCoreSelection();
+  // A core taken from the table of every candidate: the core dialog of
+  // `shape` applies the entry named `name` as if the user had chosen it
+  // there, then the window calculates. False when the catalogue no longer
+  // lists that entry (nothing changes then).
+  bool ApplyCandidate(int shape, const std::string& name);
 
   // --- the exchange between controls and record ---------------------------
   void ReadWindow();
@@ -115,6 +121,10 @@ class MainWindowModel {
   // The user changes a control (the view calls these as widgets change).
   MainWindowControls& controls() { return controls_; }
   const MainWindowControls& controls() const { return controls_; }
+
+  // Called after every calculation, whatever ran it (a window that follows
+  // the results listens here).
+  void SetCalculatedListener(std::function<void()> listener) { calculated_ = std::move(listener); }
 
   MainFormState& state() { return state_; }
   const MainFormState& state() const { return state_; }
@@ -135,6 +145,7 @@ class MainWindowModel {
   CoresDlgCoreSource coreSource_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<DesignCalculation> calculation_;
+  std::function<void()> calculated_;
 };
 
 }  // namespace korvena

@@ -42,7 +42,15 @@
 
 #include "qtsupport/dialog_units.h"
 #include "qtsupport/qt_text.h"
+#include <QAction>
+#include <QComboBox>
+#include <QTableView>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
 #include "ui/app.h"
+#include "ui/candidates_window.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
 #endif
@@ -55,6 +63,7 @@ namespace {
 constexpr double kStartMaxRatio = 1.3;
 constexpr double kStartOverPlainMaxRatio = 1.15;
 constexpr double kCalculateTargetSeconds = 16e-3;
+constexpr double kTableTargetSeconds = 100e-3;
 constexpr const char kChildFlag[] = "--korvena-child=";
 
 // Watches the paints of one top-level window; once the first has finished
@@ -288,6 +297,82 @@ void BM_CalculateThroughWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateThroughWindow)->Unit(benchmark::kMillisecond);
 
+// Notes the first paint of a widget.
+class PaintSeen : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
+};
+
+// Runs the event loop until the table's rows have been painted (at most 5 s);
+// the seconds from `start`.
+double UntilPainted(QTableView* table, std::chrono::steady_clock::time_point start) {
+  PaintSeen seen;
+  table->viewport()->installEventFilter(&seen);
+  while (!seen.painted && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    QCoreApplication::processEvents();
+  table->viewport()->removeEventFilter(&seen);
+  return seen.painted ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
+}
+
+// "Все варианты…" chosen in the shown window over the shipped catalogue, until
+// the new table window has painted its rows (the record's shape, rings);
+// then the shape selector set to "все", until every core's row is painted.
+// A new main window each time, so every command creates its table window.
+void BM_OpenCandidatesTable(benchmark::State& state) {
+  TempFolder dir;
+  std::error_code error;
+  std::filesystem::copy_file(std::string(KORVENA_SOURCE_DIR) + "/data/BaseCores.txt", dir.File("BaseCores.txt"),
+                             error);
+  if (!dir.ok() || error) {
+    state.SkipWithError("could not copy the shipped catalogue");
+    return;
+  }
+  CountingPrompt prompt;
+  double allSeconds = 0;
+  int rows = 0;
+  int allRows = 0;
+  for (auto _ : state) {
+    auto window = std::make_unique<CKorvenaDlg>(&prompt, dir.File("Korvena.ini"), dir.File("BaseCores.txt"));
+    window->SetCandidatesSettingsFile(QString::fromStdString(dir.File("table.ini")));
+    window->show();
+    QCoreApplication::processEvents();
+    QAction* command = window->menuBar()->findChild<QAction*>(QStringLiteral("menuCandidates"));
+    if (command == nullptr) {
+      state.SkipWithError("no menu command");
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    command->trigger();
+    CCandidatesDlg* table = window->candidatesWindow();
+    const double seconds = table != nullptr ? UntilPainted(table->table(), start) : -1;
+    if (seconds < 0 || !table->isVisible()) {
+      state.SkipWithError("the table window did not show its rows");
+      return;
+    }
+    rows = table->proxy()->rowCount();
+    state.SetIterationTime(seconds);
+
+    const auto allStart = std::chrono::steady_clock::now();
+    table->findChild<QComboBox*>(QStringLiteral("shape"))->setCurrentIndex(CandidatesWindowModel::kChoiceAll);
+    const double all = UntilPainted(table->table(), allStart);
+    allRows = table->proxy()->rowCount();
+    if (all < 0) {
+      state.SkipWithError("the table did not show every shape");
+      return;
+    }
+    allSeconds += all;
+  }
+  if (rows < 10 || allRows < 100) state.SkipWithError("the table holds too few rows");
+  state.counters["rows"] = rows;
+  state.counters["all_rows"] = allRows;
+  state.counters["all_ms"] = state.iterations() > 0 ? allSeconds / static_cast<double>(state.iterations()) * 1e3 : 0;
+}
+BENCHMARK(BM_OpenCandidatesTable)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
 std::vector<Row> Rows(const Results& results) {
   std::vector<Row> rows;
   Row start{"Process start to main window shown with first results", "", "<= 1.3 x bare QDialog of its size", ""};
@@ -338,6 +423,22 @@ std::vector<Row> Rows(const Results& results) {
     calc.verdict = Verdict(s < kCalculateTargetSeconds);
   }
   rows.push_back(calc);
+
+  Row table{"Все варианты… to the table window shown with its rows", "", "<= 100 ms", ""};
+  Row all{"  the shape selector set to all, every core's row shown", "", "<= 100 ms", ""};
+  if (!Missing(results, "BM_OpenCandidatesTable", table) && !Missing(results, "BM_OpenCandidatesTable", all)) {
+    const Measured& m = results.at("BM_OpenCandidatesTable");
+    table.figure += Printf(" (%.0f rings)", m.CounterMax("rows"));
+    all.figure += Printf(" (%.0f rows)", m.CounterMax("all_rows"));
+    const double s = m.MedianSeconds();
+    table.measured = Duration(s);
+    table.verdict = Verdict(s <= kTableTargetSeconds);
+    const double a = m.CounterMedian("all_ms") * 1e-3;
+    all.measured = Duration(a);
+    all.verdict = Verdict(a <= kTableTargetSeconds);
+  }
+  rows.push_back(table);
+  rows.push_back(all);
   return rows;
 }
 

@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/candidates.h"
 #include "coredb/catalogue.h"
 #include "coredb/shapes.h"
 #include "engine/calculation.h"
@@ -51,6 +52,7 @@ enum ExitStatus : int {
 constexpr const char kUsage[] =
     "Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save]\n"
     "       korvena-calc [-C DIR] --list SHAPE [--json]\n"
+    "       korvena-calc [-C DIR] [--set NAME=VALUE]... --candidates SHAPE|all [--json|--csv]\n"
     "\n"
     "Starts like the Korvena window (Korvena.ini, then the saved core from\n"
     "BaseCores.txt when automatic selection is off), applies the --set changes\n"
@@ -63,6 +65,12 @@ constexpr const char kUsage[] =
     "  --save            write Korvena.ini after the calculation, as Exit does\n"
     "  --list SHAPE      list the catalogue's cores of a shape, no calculation:\n"
     "                    0..5 or E (also Cyrillic), EI, ER, ETD, R, RM\n"
+    "  --candidates SHAPE|all\n"
+    "                    start and calculate as above, then evaluate every\n"
+    "                    catalogue core of the shape (or of all shapes) as if\n"
+    "                    chosen by hand with automatic selection off; one row\n"
+    "                    per core, the automatic selection's core marked\n"
+    "  --csv             with --candidates: CSV with a header row\n"
     "  -h, --help        show this text\n"
     "  --version         show the version of Korvena\n"
     "\n"
@@ -93,7 +101,7 @@ constexpr const char kUsage[] =
     "                     begins with it); counts only with autoCoreSelection=0\n"
     "\n"
     "Exit status: 0 done (warnings included), 2 usage error (also a coreName not\n"
-    "in BaseCores.txt), 3 damaged Korvena.ini, 4 --list without a catalogue,\n"
+    "in BaseCores.txt), 3 damaged Korvena.ini, 4 --list or --candidates without a catalogue,\n"
     "5 --save could not write Korvena.ini, 6 no design: an input, the chosen core\n"
     "or the catalogue's cores of the shape cannot give one (the message says why).\n";
 
@@ -146,6 +154,8 @@ struct Options {
   std::optional<std::string> dir;
   std::vector<Override> overrides;
   std::optional<int> listShape;
+  std::optional<int> candidatesShape;  // kAllShapes for all
+  bool csv = false;
   bool json = false;
   bool save = false;
   bool help = false;
@@ -263,9 +273,11 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption json(QStringLiteral("json"));
   const QCommandLineOption save(QStringLiteral("save"));
   const QCommandLineOption list(QStringLiteral("list"), QString(), QStringLiteral("SHAPE"));
+  const QCommandLineOption candidates(QStringLiteral("candidates"), QString(), QStringLiteral("SHAPE"));
+  const QCommandLineOption csv(QStringLiteral("csv"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({dir, set, json, save, list, help, version});
+  parser.addOptions({dir, set, json, save, list, candidates, csv, help, version});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
@@ -274,6 +286,18 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   options.version = parser.isSet(version);
   options.json = parser.isSet(json);
   options.save = parser.isSet(save);
+  options.csv = parser.isSet(csv);
+  if (options.csv && !parser.isSet(candidates)) return std::string("--csv goes with --candidates");
+  if (parser.isSet(candidates)) {
+    if (parser.isSet(list) || parser.isSet(save)) return std::string("--candidates takes no --list or --save");
+    if (options.csv && options.json) return std::string("--candidates takes --json or --csv, not both");
+    const QString value = parser.value(candidates);
+    options.candidatesShape = value.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0
+                                  ? std::optional<int>(kAllShapes)
+                                  : ParseShape(value);
+    if (!options.candidatesShape)
+      return "--candidates needs a shape 0..5, E, EI, ER, ETD, R, RM or all, got '" + value.toStdString() + "'";
+  }
   if (parser.isSet(dir)) options.dir = parser.value(dir).toStdString();
   for (const QString& assignment : parser.values(set)) {
     std::string error;
@@ -539,6 +563,163 @@ int RunDesign(const Options& options) {
              : kExitNoDesign;
 }
 
+// Columns shown in the text table: those of outputs no row has are left out.
+std::vector<const CandidateColumn*> ShownColumns(const Candidates& candidates) {
+  std::vector<const CandidateColumn*> shown;
+  for (const CandidateColumn& column : CandidateColumns()) {
+    bool any = column.output < 0;
+    for (const CandidateRow& row : candidates.rows) any = any || !column.cell(row).empty();
+    if (any) shown.push_back(&column);
+  }
+  return shown;
+}
+
+std::size_t DisplayWidth(const std::string& utf8) {
+  std::size_t width = 0;
+  for (char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return width;
+}
+
+std::string CandidatesText(const Candidates& candidates) {
+  const std::vector<const CandidateColumn*> columns = ShownColumns(candidates);
+  std::vector<std::vector<std::string>> cells;
+  cells.emplace_back();
+  for (const CandidateColumn* column : columns) cells.back().push_back(column->header);
+  for (const CandidateRow& row : candidates.rows) {
+    cells.emplace_back();
+    for (const CandidateColumn* column : columns) {
+      std::string cell = column->cell(row);
+      if (column->value == CandidateValue::Flag)
+        cell = std::string_view(column->key) == "passes" ? (row.Damaged() ? "" : cell.empty() ? "нет" : "да")
+               : cell.empty()                            ? ""
+                                                         : "да";
+      else
+        cell = TerminalText(Utf8FromCp1251(cell));
+      cells.back().push_back(std::move(cell));
+    }
+  }
+  std::vector<std::size_t> widths(columns.size(), 0);
+  for (const auto& line : cells)
+    for (std::size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(line[i]));
+  std::string out;
+  for (const auto& line : cells) {
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const std::string pad(widths[i] - DisplayWidth(line[i]), ' ');
+      // Numbers to the right, so their points line up; texts to the left.
+      const bool right = columns[i]->value == CandidateValue::Number;
+      if (i > 0) text += "  ";
+      text += right ? pad + line[i] : line[i] + (i + 1 < line.size() ? pad : std::string());
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text + "\n";
+  }
+  return out;
+}
+
+QByteArray CandidatesJson(const Candidates& candidates) {
+  QJsonArray array;
+  for (const CandidateRow& row : candidates.rows) {
+    QJsonObject object;
+    for (const CandidateColumn& column : CandidateColumns()) {
+      const std::string cell = column.cell(row);
+      const QString key = QLatin1String(column.key);
+      switch (column.value) {
+        case CandidateValue::Text: object[key] = JsonText(cell); break;
+        case CandidateValue::Flag: object[key] = !cell.empty(); break;
+        case CandidateValue::Number: {
+          double value = 0;
+          const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+          object[key] = !cell.empty() && ec == std::errc() && end == cell.data() + cell.size() ? JsonNumber(value)
+                                                                                                 : QJsonValue();
+          break;
+        }
+      }
+    }
+    object["warnings"] = JsonArray(row.WarningTexts(), JsonText);
+    object["damage"] = row.Damaged() ? JsonText(row.damage) : QJsonValue();
+    array.append(object);
+  }
+  return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+// RFC 4180: texts quoted (a quote doubled), numbers and flags bare.
+std::string CandidatesCsv(const Candidates& candidates) {
+  std::string out;
+  for (const CandidateColumn& column : CandidateColumns()) out += (out.empty() ? "" : ",") + std::string(column.key);
+  out += "\r\n";
+  for (const CandidateRow& row : candidates.rows) {
+    bool first = true;
+    for (const CandidateColumn& column : CandidateColumns()) {
+      if (!first) out += ',';
+      first = false;
+      const std::string cell = column.cell(row);
+      if (column.value == CandidateValue::Number) {
+        out += cell;
+      } else if (column.value == CandidateValue::Flag) {
+        out += cell.empty() ? "0" : "1";
+      } else {
+        const std::string text = Utf8FromCp1251(cell);
+        out += '"';
+        for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        out += '"';
+      }
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+// The start-up and calculation of RunDesign, then every core of the shape.
+// The calculation's own boxes stay quiet: only why there is no table is told.
+int RunCandidates(const Options& options) {
+  struct Quiet : UserPrompt {
+    void Message(const std::string&) override {}
+    bool Ask(const std::string&) override { return false; }
+    void Error(const std::string& text) override { StderrPrompt().Error(text); }
+  } quiet;
+  HeadlessMainWindowView view;
+  MainWindowModel model(quiet, view);
+  model.ShowRecord();
+  const SettingsStatus status = model.LoadSettingsStep();
+  if (status == SettingsStatus::PastEnd || status == SettingsStatus::UnknownError) return kExitDamagedSettings;
+  if (status == SettingsStatus::Loaded) model.ShowRecord();
+  for (const Override& o : options.overrides) {
+    if (o.field->number) {
+      *o.field->number(model.state()) = o.number;
+    } else {
+      *o.field->text(model.state()) = o.text;
+    }
+  }
+  model.ShowRecord();
+  if (const std::optional<std::string> error = UnknownCoreName(options, model.state())) {
+    std::fprintf(stderr, "korvena-calc: %s\n", error->c_str());
+    return kExitUsage;
+  }
+  model.LookUpSavedCoreStep();
+  model.OnCalculate();
+
+  StderrPrompt prompt;
+  CoreCatalogue catalogue;
+  catalogue.LoadCatalogue(prompt);
+  const Candidates candidates =
+      EvaluateCandidates(model.state(), CarriedFrom(model.result()), catalogue, *options.candidatesShape);
+  if (!candidates.message.empty()) prompt.Message(candidates.message);
+  if (options.json) {
+    WriteOut(CandidatesJson(candidates));
+  } else if (options.csv) {
+    WriteOut(CandidatesCsv(candidates));
+  } else {
+    WriteOut(CandidatesText(candidates));
+  }
+  switch (candidates.status) {
+    case CandidatesStatus::Evaluated: return kExitDone;
+    case CandidatesStatus::NoCatalogue: return kExitNoCatalogue;
+    case CandidatesStatus::InputRefused: return kExitNoDesign;
+  }
+  return kExitDone;
+}
+
 int RunList(int shape, bool json) {
   StderrPrompt prompt;
   CoreCatalogue catalogue;
@@ -607,6 +788,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "korvena-calc: cannot work in '%s': %s\n", options.dir->c_str(), std::strerror(errno));
     return kExitUsage;
   }
+  if (options.candidatesShape) return RunCandidates(options);
   return options.listShape ? RunList(*options.listShape, options.json) : RunDesign(options);
 }
 

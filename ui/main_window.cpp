@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ui/about_dialog.h"
+#include "ui/candidates_window.h"
 #include "ui/app.h"
 #include "ui/cores_dialog.h"
 #include "ui/main_window_layout.h"
@@ -329,6 +330,12 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   QAction* about = menuBar_->addAction(QStringLiteral("О программе... "));
   about->setObjectName(QStringLiteral("menu57664"));
   connect(about, &QAction::triggered, this, &CKorvenaDlg::OnAbout);
+  QAction* candidates = menuBar_->addAction(QStringLiteral("Все варианты…"));
+  candidates->setObjectName(QStringLiteral("menuCandidates"));
+  connect(candidates, &QAction::triggered, this, &CKorvenaDlg::OnAllCandidates);
+  model_->SetCalculatedListener([this] {
+    if (candidates_ != nullptr) candidates_->Follow();
+  });
   const int menuHeight = menuBar_->sizeHint().height();
 
   client_ = new ClientArea(*this);
@@ -471,7 +478,18 @@ QRect CorePictureRect() {
 
 // The widgets and the tooltip control go with the QObject tree; a refresh
 // still queued is dropped with the window.
-CKorvenaDlg::~CKorvenaDlg() = default;
+CKorvenaDlg::~CKorvenaDlg() {
+  // The table reads the model, which goes before the child widgets do.
+  model_->SetCalculatedListener(nullptr);
+  delete candidates_;
+}
+
+void CKorvenaDlg::OnAllCandidates() {
+  RunPendingToggle();
+  RefreshControls();
+  if (candidates_ == nullptr) candidates_ = new CCandidatesDlg(*model_, *boxPrompt_, candidatesSettings_, this);
+  candidates_->Open();
+}
 
 void CKorvenaDlg::BuildControls() {
   const MainWindowWidgets w = BuildMainWindowWidgets(client_, this);

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QRect>
+#include <QString>
 #include <array>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ class QPushButton;
 
 namespace korvena {
 
+class CCandidatesDlg;
 class ToolTipController;
 
 class CKorvenaDlg : public QDialog, private MainWindowView {
@@ -55,6 +57,13 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   void RefreshControls();
   // How many times the widgets were brought up to date.
   int refreshCount() const { return refreshCount_; }
+
+  // "Все варианты…" from the menu bar: the table of every candidate core,
+  // created on first use; null before. `file` keeps its layout (empty: the
+  // user's configuration folder).
+  void OnAllCandidates();
+  CCandidatesDlg* candidatesWindow() const { return candidates_; }
+  void SetCandidatesSettingsFile(const QString& file) { candidatesSettings_ = file; }
 
   // Esc and the close box: Exit, which saves, and the window closes.
   void reject() override;
@@ -92,6 +101,8 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   std::unique_ptr<MainWindowModel> model_;
 
   QMenuBar* menuBar_ = nullptr;
+  CCandidatesDlg* candidates_ = nullptr;
+  QString candidatesSettings_;
   QWidget* client_ = nullptr;
   ToolTipController* toolTips_ = nullptr;
   QRect pictureRect_;

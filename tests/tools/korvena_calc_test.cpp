@@ -834,3 +834,187 @@ TEST_F(KorvenaCalcTest, CyrillicTextsRoundTrip) {
 
 }  // namespace
 }  // namespace korvena
+
+namespace korvena {
+namespace {
+
+class KorvenaCalcCandidatesTest : public KorvenaCalcTest {
+ protected:
+  QJsonArray RunCandidatesJson(std::vector<std::string> args) {
+    args.push_back("--json");
+    last_ = Run(args);
+    EXPECT_EQ(last_.status, 0) << last_.err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(last_.out));
+    EXPECT_TRUE(doc.isArray()) << last_.out;
+    return doc.array();
+  }
+};
+
+// Each row is the design of that core chosen by hand, with the same --set
+// changes; the automatic selection's core is marked.
+TEST_F(KorvenaCalcCandidatesTest, JsonRowsAreTheDesignsOfEachCoreChosenByHand) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  for (const char* frequency : {"50", "100"}) {
+    SCOPED_TRACE(frequency);
+    const std::string set = std::string("frequency=") + frequency;
+    const QJsonArray rows = RunCandidatesJson({"--set", set, "--candidates", "R"});
+    ASSERT_EQ(rows.size(), 2);
+    const std::string automatic = Utf8(RunJson({"--set", set})["core"].toObject()["name"]);
+    int marked = 0;
+    for (const QJsonValue& value : rows) {
+      const QJsonObject row = value.toObject();
+      const std::string name = Utf8(row["name"]);
+      SCOPED_TRACE(name);
+      EXPECT_EQ(Utf8(row["shape"]), "R");
+      const QJsonObject design =
+          RunJson({"--set", set, "--set", "autoCoreSelection=0", "--set", "coreName=" + name});
+      const QJsonObject texts = design["texts"].toObject();
+      const QJsonObject values = design["values"].toObject();
+      EXPECT_EQ(Utf8(row["material"]), Utf8(design["core"].toObject()["material"]));
+      EXPECT_EQ(Utf8(row["overheat"]), Utf8(texts["overheatText"]));
+      EXPECT_EQ(Utf8(row["primaryTurns"]), Utf8(texts["primaryTurnsText"]));
+      EXPECT_EQ(Utf8(row["primaryWire"]), Utf8(texts["primaryWireText"]));
+      EXPECT_EQ(Utf8(row["outputTurns1"]), Utf8(texts["outputTurnsText"].toArray()[0]));
+      // Numbers as the window writes them, as JSON numbers.
+      EXPECT_TRUE(row["induction"].isDouble());
+      EXPECT_EQ(QString::number(row["induction"].toDouble(), 'f', 3).toStdString(), Utf8(texts["inductionText"]));
+      EXPECT_EQ(QString::number(row["supplyCurrent"].toDouble(), 'f', 3).toStdString(),
+                Utf8(texts["supplyCurrentText"]));
+      EXPECT_NEAR(row["overallPower"].toDouble(), values["overallPower"].toDouble(), 0.05);
+      EXPECT_EQ(row["passes"].toBool(), values["loadPower"].toDouble() <= values["overallPower"].toDouble());
+      // The warnings the design raises, spelled out.
+      QJsonArray boxes = design["messages"].toArray();
+      EXPECT_EQ(row["warnings"].toArray(), boxes);
+      EXPECT_TRUE(row["damage"].isNull());
+      if (row["autoSelected"].toBool()) {
+        ++marked;
+        EXPECT_EQ(name, automatic);
+      }
+    }
+    EXPECT_EQ(marked, 1);
+  }
+}
+
+TEST_F(KorvenaCalcCandidatesTest, AllShapesAndCsvWithHeaderAndBareNumbers) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const QJsonArray all = RunCandidatesJson({"--candidates", "all"});
+  ASSERT_EQ(all.size(), 3);
+  EXPECT_EQ(Utf8(all[0].toObject()["shape"]), "E");  // shapes in the buttons' order
+
+  const RunResult r = Run({"--candidates", "all", "--csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = r.out.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(r.out.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("shape,name,material,Ae,Ve,induction,coreLoss,overheat,loadPower,overallPower,passes,", 0),
+            0u);
+  // The ring of the default record: a UTF-8 name, bare numbers with points.
+  const std::string& ring = lines[3];
+  EXPECT_EQ(ring.rfind("\"R\",\"R 40.0/25.0/11.0 Россия\",\"Россия\",82.5,8.423,", 0), 0u) << ring;
+  EXPECT_EQ(ring.find(';'), std::string::npos);
+}
+
+TEST_F(KorvenaCalcCandidatesTest, TextTableIsAlignedWithOneLinePerCore) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult r = Run({"--candidates", "R"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(r.out.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("Форма  Сердечник", 0), 0u) << lines[0];
+  EXPECT_NE(lines[1].find("R 10/6/4 N87"), std::string::npos);
+  EXPECT_NE(lines[2].find("R 40.0/25.0/11.0 Россия"), std::string::npos);
+  // Right-aligned: the "Bmax, Т" column ends at one place in every line.
+  auto width = [](const std::string& s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+  };
+  const std::size_t header = lines[0].find("Bmax, Т") + std::string("Bmax, Т").size();
+  const std::size_t end = width(lines[0].substr(0, header));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string before = lines[i].substr(0, lines[i].size());
+    std::size_t column = 0, at = 0;
+    while (at < before.size() && column < end) {
+      column += (static_cast<unsigned char>(before[at]) & 0xC0) != 0x80 ? 1 : 0;
+      ++at;
+    }
+    while (at < before.size() && (static_cast<unsigned char>(before[at]) & 0xC0) == 0x80) ++at;
+    ASSERT_LT(at, before.size());
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(before[at - 1]))) << lines[i];
+    EXPECT_EQ(before[at], ' ') << lines[i];
+  }
+}
+
+TEST_F(KorvenaCalcCandidatesTest, DamagedRecordShowsItsReasonAndIsNeverMarked) {
+  WriteFile("BaseCores.txt", FormatCoreRecord("R 10/6/4 N87", "8.00", "abc", "25.1", "0.201", "2200") +
+                                 FormatCoreRecord("R 40.0/25.0/11.0 Россия"_cp, "82.5", "490", "102.1", "8.423", "2000"));
+  const QJsonArray rows = RunCandidatesJson({"--candidates", "R"});
+  ASSERT_EQ(rows.size(), 2);
+  const QJsonObject damaged = rows[0].toObject();
+  EXPECT_EQ(Utf8(damaged["name"]), "R 10/6/4 N87");
+  EXPECT_NE(Utf8(damaged["damage"]).find("R 10/6/4 N87"), std::string::npos);
+  EXPECT_TRUE(damaged["induction"].isNull());
+  EXPECT_FALSE(damaged["passes"].toBool());
+  EXPECT_FALSE(damaged["autoSelected"].toBool());
+  EXPECT_TRUE(rows[1].toObject()["autoSelected"].toBool());
+}
+
+TEST_F(KorvenaCalcCandidatesTest, NoTableWithoutCatalogueOrForARefusedInput) {
+  struct Case {
+    const char* name;
+    bool catalogue;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"noCatalogue", false, {"--candidates", "all"}, 4,
+       "В папке с программой отсутствует файл базы данных сердечников!\n"},
+      {"refused", true, {"--set", "frequency=0", "--candidates", "R"}, 6, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(work_ / "BaseCores.txt");
+    if (c.catalogue) WriteFile("BaseCores.txt", SmallCatalogue());
+    for (const char* format : {"--json", "--csv"}) {
+      std::vector<std::string> args = c.args;
+      args.push_back(format);
+      const RunResult r = Run(args);
+      EXPECT_EQ(r.status, c.status);
+      if (c.message) {
+        EXPECT_EQ(r.err, c.message);
+      } else {
+        // The message a calculation gives for the same input.
+        const RunResult design = Run({"--set", "frequency=0"});
+        EXPECT_EQ(r.err, design.err);
+        EXPECT_FALSE(r.err.empty());
+      }
+      if (std::string(format) == "--json") {
+        EXPECT_EQ(r.out, "[\n]\n");
+      } else {
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);  // the header alone
+      }
+    }
+  }
+}
+
+TEST_F(KorvenaCalcCandidatesTest, UsageErrors) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const std::vector<std::vector<std::string>> cases = {
+      {"--candidates", "X"},
+      {"--candidates", "R", "--json", "--csv"},
+      {"--candidates", "R", "--save"},
+      {"--csv"},
+  };
+  for (const auto& args : cases) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace korvena

@@ -1,0 +1,225 @@
+#include "app/candidates.h"
+
+#include <charconv>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "base/cp1251.h"
+#include "coredb/shapes.h"
+#include "engine/text.h"
+
+#include "app/design_calculation.h"
+#include "engine/input_check.h"
+
+namespace korvena {
+namespace {
+
+constexpr int kShapeCount = static_cast<int>(std::tuple_size_v<std::decay_t<decltype(Shapes())>>);
+
+// The automatic selection runs as the window runs it, over the catalogue
+// given, with nothing shown.
+class SilentPrompt : public UserPrompt {
+ public:
+  void Message(const std::string&) override {}
+  bool Ask(const std::string&) override { return false; }
+  void Error(const std::string&) override {}
+};
+
+class CatalogueSource : public CoreSource {
+ public:
+  explicit CatalogueSource(const CoreCatalogue& catalogue) : catalogue_(catalogue) {}
+  bool Open(int shape) override {
+    shape_ = shape;
+    return true;
+  }
+  const std::vector<CoreData>& Entries() override { return catalogue_.Index(shape_).cores; }
+  void Take(int) override {}
+  void Close() override {}
+
+ private:
+  const CoreCatalogue& catalogue_;
+  int shape_ = ShapeR;
+};
+
+class SilentHost : public CalculationHost {
+ public:
+  explicit SilentHost(const CoreCatalogue& catalogue) : source_(catalogue) {}
+  void ReadWindow() override {}
+  void ShowRecord() override {}
+  void SetCoreNameStatic(const std::string&) override {}
+  void RepaintCorePicture() override {}
+  UserPrompt& Prompt() override { return prompt_; }
+  CoreSource* Cores() override { return &source_; }
+
+ private:
+  SilentPrompt prompt_;
+  CatalogueSource source_;
+};
+
+// The entry of `shape`'s list the automatic selection takes, or -1.
+int AutoSelectedEntry(const MainFormState& state, const CarriedState& carried, const CoreCatalogue& catalogue,
+                      int shape) {
+  MainFormState record = state;
+  record.autoCoreSelection = 1;
+  record.coreShape = shape;
+  SilentHost host(catalogue);
+  DesignCalculation calculation(record, host);
+  // What the window's last calculation left is where this one starts.
+  calculation.result() = PrepareDesign(ReadDesignInput(record), carried);
+  calculation.OnCalculate();
+  if (calculation.outcome() != CalculationOutcome::Designed || calculation.searches().empty()) return -1;
+  return calculation.searches().back().taken;
+}
+
+void FillRow(const DesignInput& input, const DesignResult& prepared, CandidateRow& row) {
+  if (const char* key = BadCoreNumber(input.core)) {
+    row.damage = DamagedCoreMessage(input.core.name, key);
+    return;
+  }
+  DesignResult r = prepared;
+  RunDesignPass(input, r);
+  row.warnings = DesignWarnings(input, r);
+  // The pass's result is not needed after this: its texts are moved.
+  for (const ResultField& field : ResultFields()) {
+    if (field.place == ResultPlace::Static) {
+      row.texts[static_cast<std::size_t>(field.slot)] = std::move(r.*field.text);
+    } else if (field.place == ResultPlace::Column) {
+      for (int k = 0; k < kOutputs; ++k)
+        row.texts[static_cast<std::size_t>(field.slot + k)] = std::move((r.*field.outputs)[static_cast<std::size_t>(k)]);
+    }
+  }
+  row.induction = r.inductionMax;
+  row.coreLoss = r.coreLoss;
+  row.specificLoss = r.specificLoss;
+  row.loadPower = r.loadPower;
+  row.overallPower = r.overallPower;
+  row.windowFill = r.windowFill;
+  row.supplyCurrent = r.supplyCurrent;
+  row.primaryTurns = r.primaryTurns;
+}
+
+}  // namespace
+
+std::vector<std::string> CandidateRow::WarningTexts() const {
+  std::vector<std::string> texts;
+  for (const DesignWarning& w : warnings) texts.push_back(DesignWarningText(w));
+  return texts;
+}
+
+const char* ShapeName(int shape) {
+  const ShapeInfo* info = FindShape(shape);
+  return info != nullptr ? info->letters : "";
+}
+
+Candidates EvaluateCandidates(const MainFormState& state, const CarriedState& carried,
+                              const CoreCatalogue& catalogue, int shape) {
+  Candidates out;
+  if (!catalogue.Loaded()) {
+    out.status = CandidatesStatus::NoCatalogue;
+    return out;
+  }
+  // Each row as the window calculates after the core dialog applied the
+  // core: its shape becomes the record's, the automatic selection is off.
+  MainFormState record = state;
+  record.autoCoreSelection = 0;
+  DesignInput input = ReadDesignInput(record);
+  if (std::string refusal = RefusedInputMessage(input); !refusal.empty()) {
+    out.status = CandidatesStatus::InputRefused;
+    out.message = std::move(refusal);
+    return out;
+  }
+  // Nothing before the pass depends on the core.
+  const DesignResult prepared = PrepareDesign(input, carried);
+
+  const int first = shape == kAllShapes ? 0 : shape;
+  const int last = shape == kAllShapes ? kShapeCount - 1 : shape;
+  const int markedShape = shape == kAllShapes ? state.coreShape : shape;
+  std::size_t total = 0;
+  for (int s = first; s <= last; ++s) total += catalogue.Index(s).cores.size();
+  out.rows.reserve(total);
+  for (int s = first; s <= last; ++s) {
+    const std::vector<CoreData>& cores = catalogue.Index(s).cores;
+    const int marked = s == markedShape ? AutoSelectedEntry(state, carried, catalogue, s) : -1;
+    record.coreShape = s;
+    input.coreShape = s;
+    for (std::size_t i = 0; i < cores.size(); ++i) {
+      CandidateRow& row = out.rows.emplace_back();
+      row.core = cores[i];
+      row.core.shape = s;
+      SetCurrentCore(record, row.core);
+      input.core = CurrentCore(record);
+      input.core.shape = s;
+      FillRow(input, prepared, row);
+      if (static_cast<int>(i) == marked && !row.Damaged()) {
+        row.autoSelected = true;
+        out.autoSelectedRow = static_cast<int>(out.rows.size()) - 1;
+      }
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The shortest text that reads back as the same number.
+std::string ShortestText(double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+template <int Slot>
+std::string ResultCell(const CandidateRow& row) {
+  return row.texts[Slot];
+}
+
+}  // namespace
+
+std::string WarningSummary(const CandidateRow& row) {
+  if (row.Damaged()) return row.damage;
+  static const std::string kNames[] = {Cp1251FromUtf8("перегрев"), Cp1251FromUtf8("перегрузка"),
+                                       Cp1251FromUtf8("окно переполнено")};
+  std::string text;
+  for (const DesignWarning& w : row.warnings) {
+    if (!text.empty()) text += ", ";
+    text += kNames[static_cast<int>(w.code)];
+  }
+  return text;
+}
+
+const std::vector<CandidateColumn>& CandidateColumns() {
+  using V = CandidateValue;
+  static const std::vector<CandidateColumn> kColumns = {
+      {"shape", "Форма", V::Text, [](const CandidateRow& r) { return std::string(ShapeName(r.core.shape)); }},
+      {"name", "Сердечник", V::Text, [](const CandidateRow& r) { return r.core.name; }},
+      {"material", "Материал", V::Text, [](const CandidateRow& r) { return r.core.material; }},
+      {"Ae", "Ae, мм²", V::Number, [](const CandidateRow& r) { return ShortestText(r.core.Ae); }},
+      {"Ve", "Ve, см³", V::Number, [](const CandidateRow& r) { return ShortestText(r.core.Ve); }},
+      {"induction", "Bmax, Т", V::Number, ResultCell<ResInduction>},
+      {"coreLoss", "Потери, Вт", V::Number, ResultCell<ResCoreLoss>},
+      {"overheat", "Перегрев, град.", V::Text, ResultCell<ResOverheat>},
+      {"loadPower", "Нагрузка, Вт", V::Number, ResultCell<ResLoadPower>},
+      {"overallPower", "Габаритная мощность, Вт", V::Number,
+       [](const CandidateRow& r) { return r.Damaged() ? std::string() : FormatFixed(r.overallPower, 1); }},
+      {"passes", "Проходит", V::Flag, [](const CandidateRow& r) { return std::string(r.Passes() ? "1" : ""); }},
+      {"primaryTurns", "Витки I", V::Text, ResultCell<ResPrimaryTurns>},
+      {"primaryWire", "Провод I, мм х жил", V::Text, ResultCell<ResPrimaryWire>},
+      {"outputTurns1", "Витки 1", V::Text, ResultCell<ResOutputTurns1>, 0},
+      {"outputWire1", "Провод 1, мм х жил", V::Text, ResultCell<ResOutputWire1>, 0},
+      {"outputTurns2", "Витки 2", V::Text, ResultCell<ResOutputTurns2>, 1},
+      {"outputWire2", "Провод 2, мм х жил", V::Text, ResultCell<ResOutputWire2>, 1},
+      {"outputTurns3", "Витки 3", V::Text, ResultCell<ResOutputTurns3>, 2},
+      {"outputWire3", "Провод 3, мм х жил", V::Text, ResultCell<ResOutputWire3>, 2},
+      {"outputTurns4", "Витки 4", V::Text, ResultCell<ResOutputTurns4>, 3},
+      {"outputWire4", "Провод 4, мм х жил", V::Text, ResultCell<ResOutputWire4>, 3},
+      {"windowFill", "Заполнение окна", V::Number, ResultCell<ResWindowFill>},
+      {"supplyCurrent", "Ток потребления, А", V::Number, ResultCell<ResSupplyCurrent>},
+      {"warnings", "Предупреждения", V::Text, WarningSummary},
+      {"autoSelected", "Автовыбор", V::Flag,
+       [](const CandidateRow& r) { return std::string(r.autoSelected ? "1" : ""); }},
+  };
+  return kColumns;
+}
+
+}  // namespace korvena

@@ -1,0 +1,95 @@
+// Every catalogue core evaluated at once for the current inputs: for each the
+// design the main window shows when that core is chosen by hand with the
+// automatic selection off, so cores can be compared side by side. Texts are
+// Windows-1251, as the window's result statics hold them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/result_fields.h"
+#include "coredb/catalogue.h"
+#include "engine/calculation.h"
+#include "engine/design.h"
+
+namespace korvena {
+
+// The shape selection's value for every shape at once.
+constexpr int kAllShapes = -1;
+
+// The shape as its window button names it ("E", "EI", ... "RM"); "" outside.
+const char* ShapeName(int shape);
+
+struct CandidateRow {
+  CoreData core;  // name, shape, material, the five numbers as the dialog applies them
+  // Why the record cannot carry a design (the message choosing it gives);
+  // empty when it can. A damaged row has no texts and no numbers.
+  std::string damage;
+  // The result statics as the window shows them, by ResultText.
+  std::array<std::string, kResultCount> texts;
+  // The same results as numbers, for sorting and machine output.
+  double induction = 0, coreLoss = 0, specificLoss = 0, loadPower = 0, overallPower = 0, windowFill = 0,
+         supplyCurrent = 0, primaryTurns = 0;
+  // The warning boxes this design would raise, in their order.
+  std::vector<DesignWarning> warnings;
+  // Their boxes' texts, made when asked for: most rows are never looked at.
+  std::vector<std::string> WarningTexts() const;
+  // The core the automatic selection would take.
+  bool autoSelected = false;
+
+  bool Damaged() const { return !damage.empty(); }
+  // The load is within the core's overall power.
+  bool Passes() const { return !Damaged() && loadPower <= overallPower; }
+  // Passes without any warning: what "only the suitable" keeps.
+  bool Suitable() const { return Passes() && warnings.empty(); }
+};
+
+enum class CandidatesStatus {
+  Evaluated,     // rows for every core of the shape(s), maybe none
+  NoCatalogue,   // the catalogue could not be loaded
+  InputRefused,  // an input cannot give a design
+};
+
+struct Candidates {
+  CandidatesStatus status = CandidatesStatus::Evaluated;
+  // Why there are no rows (Windows-1251): the refusal of an input.
+  std::string message;
+  std::vector<CandidateRow> rows;
+  int autoSelectedRow = -1;
+};
+
+// Evaluates every core of `shape` (or of all six shapes, in shape order, for
+// kAllShapes) in `catalogue`, for the window's record `state` and what its
+// last calculation carries (`carried`). Each row is the calculation of
+// "Рассчитать!" with that core applied from the core dialog and the
+// automatic selection off. The automatic selection is run once, as the window
+// runs it, for `shape` (for kAllShapes: for the record's shape), and its core
+// marked. The catalogue must be loaded; nothing is shown to the user.
+Candidates EvaluateCandidates(const MainFormState& state, const CarriedState& carried,
+                              const CoreCatalogue& catalogue, int shape);
+
+// The columns of the table, shared by the window and korvena-calc.
+enum class CandidateValue {
+  Text,    // a text (a name, turns "N + N", a wire "d x n")
+  Number,  // a number written with a point, or empty
+  Flag,    // yes or no
+};
+
+struct CandidateColumn {
+  const char* key;     // korvena-calc's CSV header and JSON key
+  const char* header;  // UTF-8, the window's and the text table's header, unit included
+  CandidateValue value;
+  // The row's cell: Windows-1251, as the window writes it; for a Flag "1" or "".
+  std::string (*cell)(const CandidateRow& row);
+  // Output k's column (0..3), -1 for the others: shown only while some row
+  // has that output.
+  int output = -1;
+};
+
+const std::vector<CandidateColumn>& CandidateColumns();
+
+// The short names of a row's warnings for its cell, or its damage.
+std::string WarningSummary(const CandidateRow& row);
+
+}  // namespace korvena

@@ -1,0 +1,63 @@
+#include "app/candidates_window_model.h"
+
+#include "base/cp1251.h"
+#include "base/messages.h"
+
+namespace korvena {
+namespace {
+
+class QuietPrompt : public UserPrompt {
+ public:
+  void Message(const std::string&) override {}
+  bool Ask(const std::string&) override { return false; }
+  void Error(const std::string&) override {}
+};
+
+}  // namespace
+
+const char* CandidatesWindowModel::ChoiceText(int choice) {
+  return choice == kChoiceAll ? "все" : ShapeName(choice);
+}
+
+CandidatesWindowModel::CandidatesWindowModel(MainWindowModel& main) : main_(main) {
+  const int shape = main.state().coreShape;
+  shapeChoice_ = shape >= 0 && shape < kChoiceAll ? shape : kChoiceAll;
+}
+
+void CandidatesWindowModel::SetShapeChoice(int choice) {
+  if (choice >= 0 && choice < kChoiceCount) shapeChoice_ = choice;
+}
+
+void CandidatesWindowModel::Refresh(UserPrompt* prompt) {
+  QuietPrompt quiet;
+  CoreCatalogue catalogue(main_.coresDialog().catalogue().Path());
+  catalogue.LoadCatalogue(prompt != nullptr ? *prompt : quiet);
+  candidates_ = EvaluateCandidates(main_.state(), CarriedFrom(main_.result()), catalogue,
+                                   shapeChoice_ == kChoiceAll ? kAllShapes : shapeChoice_);
+}
+
+bool CandidatesWindowModel::Shown(int row) const {
+  if (row < 0 || row >= static_cast<int>(candidates_.rows.size())) return false;
+  return !onlySuitable_ || candidates_.rows[static_cast<std::size_t>(row)].Suitable();
+}
+
+std::string CandidatesWindowModel::StatusText() const {
+  switch (candidates_.status) {
+    case CandidatesStatus::NoCatalogue: return MessageText(Msg::MissingCatalogue);
+    case CandidatesStatus::InputRefused: return candidates_.message;
+    case CandidatesStatus::Evaluated: break;
+  }
+  int suitable = 0;
+  for (const CandidateRow& row : candidates_.rows) suitable += row.Suitable() ? 1 : 0;
+  return Cp1251FromUtf8("Сердечников: " + std::to_string(candidates_.rows.size()) +
+                        ", подходят без предупреждений: " + std::to_string(suitable));
+}
+
+bool CandidatesWindowModel::Apply(int row) {
+  if (row < 0 || row >= static_cast<int>(candidates_.rows.size())) return false;
+  const CandidateRow& r = candidates_.rows[static_cast<std::size_t>(row)];
+  if (r.Damaged()) return false;
+  return main_.ApplyCandidate(r.core.shape, r.core.name);
+}
+
+}  // namespace korvena
