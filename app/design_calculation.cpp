@@ -72,6 +72,7 @@ void DesignCalculation::OnCalculate() {
   input_ = ReadDesignInput(state_);
   result_ = PrepareDesign(input_, CarriedFrom(result_));
   searches_.clear();
+  messages_.clear();
   outcome_ = CalculationOutcome::Designed;
   if (const std::string refusal = RefusedInputMessage(input_); !refusal.empty()) {
     EndWithoutResults(CalculationOutcome::InputRefused, refusal);
@@ -95,7 +96,7 @@ void DesignCalculation::OnCalculate() {
     // candidate to call too small.
     bool tried = false;
     for (const CoreSearch& s : searches_) tried = tried || !s.passes.empty();
-    if (tried && result_.loadPower > result_.candidateCapacity) host_.Prompt().Message(MessageText(Msg::BiggerCore));
+    if (tried && result_.loadPower > result_.candidateCapacity) Say(MessageText(Msg::BiggerCore));
   }
   ShowDesignWarnings();
 }
@@ -119,7 +120,7 @@ void DesignCalculation::EndWithoutResults(CalculationOutcome outcome, const std:
   BuildListTexts(r);
   host_.PassFinished();  // the tooltips follow the emptied lists
   host_.ShowRecord();
-  if (!message.empty()) host_.Prompt().Message(message);
+  if (!message.empty()) Say(message);
 }
 
 void DesignCalculation::TakeCore(const CoreData& core) {
@@ -163,8 +164,12 @@ bool DesignCalculation::AutoSelectCore() {
 
 void DesignCalculation::ShowDesignWarnings() {
   host_.ShowRecord();
-  UserPrompt& prompt = host_.Prompt();
-  for (const DesignWarning& w : DesignWarnings(input_, result_)) prompt.Message(WarningText(w));
+  for (const DesignWarning& w : DesignWarnings(input_, result_)) Say(WarningText(w));
+}
+
+void DesignCalculation::Say(const std::string& text) {
+  messages_.push_back(text);
+  host_.Prompt().Message(text);
 }
 
 }  // namespace korvena
