@@ -1,6 +1,7 @@
 #include "app/design_report.h"
 
 #include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
@@ -26,7 +27,7 @@ std::string Choice(int value, const std::array<const char*, N>& words) {
   return words[static_cast<std::size_t>(value)];
 }
 
-const std::array<const char*, 3> kTopologies = {"Пуш-пул (двухтактная со средней точкой)", "Полумостовая",
+const std::array<const char*, 3> kTopologies = {"Пуш-пул", "Полумостовая",
                                                 "Мостовая"};
 const std::array<const char*, 3> kRectifiers = {"Однополярная со средней точкой", "Двухполярная со средней точкой",
                                                 "Мостовая"};
@@ -111,7 +112,7 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
            {"mu, начальная проницаемость", Number(s.core.mu)}});
 
   // The windings table: the inputs of each winding, then its result columns.
-  rep.windings.header = {"Обмотка", "Напряжение, В", "Мощность, Вт", "Схема", "Заданный диаметр провода, мм"};
+  rep.windings.header = {"Обмотка", "Напряжение, В", "Мощность, Вт", "Схема", "Заданный диаметр, мм"};
   std::vector<const ResultField*> columns, lists;
   for (const ResultField& f : ResultFields()) {
     if (f.place == ResultPlace::Column) columns.push_back(&f);
@@ -329,7 +330,17 @@ std::string ReportMarkdown(const DesignReport& rep) {
     out += "## Выходные напряжения\n\n" + MdTable(rep.voltages.header, rep.voltages.rows);
   if (!rep.warnings.empty()) {
     out += "## Предупреждения\n\n";
-    for (const std::string& w : rep.warnings) out += "- " + MdCell(w) + "\n";
+    // One item per message, its lines kept, blank ones dropped.
+    for (const std::string& w : rep.warnings) {
+      std::string item = "-";
+      std::size_t start = 0;
+      while (start <= w.size()) {
+        const std::size_t end = std::min(w.find('\n', start), w.size());
+        if (end > start) item += (item.size() == 1 ? " " : "  \n  ") + w.substr(start, end - start);
+        start = end + 1;
+      }
+      out += item + "\n";
+    }
     out += "\n";
   }
   if (!rep.instructions.empty()) {
