@@ -17,6 +17,7 @@
 
 #include "settings/settings.h"
 #include "app/main_window_model.h"
+#include "app/report_commands.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -56,6 +57,14 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   // How many times the widgets were brought up to date.
   int refreshCount() const { return refreshCount_; }
 
+  // The report of the last calculation, dated now.
+  DesignReport CurrentReport() const;
+  // "Сохранить как PDF…" / "HTML…" after the file dialog: writes the report
+  // to `path` (the kind's extension added), tells the user when it could not.
+  // Returns true when written.
+  bool SaveReport(const QString& path, ReportKind kind);
+  ReportCommands& reportCommands() { return reportCommands_; }
+
   // Esc and the close box: Exit, which saves, and the window closes.
   void reject() override;
   void setVisible(bool visible) override;
@@ -75,6 +84,8 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   void OnCalculateCommand();
   void OnCoreSelectionCommand();
   void OnAbout();
+  void OnSaveReport(ReportKind kind);
+  void OnPrintReport();
   void GroupClicked(int group, int index);
   // A radio group's command (the supply and shape groups have one).
   void GroupCommand(int group, int index);
@@ -90,6 +101,7 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   std::unique_ptr<UserPrompt> ownPrompt_;
   std::unique_ptr<BoxPrompt> boxPrompt_;
   std::unique_ptr<MainWindowModel> model_;
+  ReportCommands reportCommands_;
 
   QMenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
