@@ -10,10 +10,7 @@
 #include "base/cp1251.h"
 #include "base/messages.h"
 #include "engine/text.h"
-
-#ifndef KORVENA_VERSION
-#define KORVENA_VERSION "?"
-#endif
+#include "version.h"
 
 namespace korvena {
 namespace {

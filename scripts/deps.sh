@@ -15,6 +15,10 @@ korvena_install_deps() {
   if [ "$mode" = test ]; then
     # poppler-utils: the report tests read PDF files back with pdftotext.
     pkgs+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev poppler-utils)
+    # The Debian package (dpkg-shlibdeps finds its dependencies) and its
+    # checks: lintian, the desktop entry and AppStream validators, man, and
+    # bash completion.
+    pkgs+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base bash-completion)
   fi
   local missing
   missing=$(korvena_missing_packages "${pkgs[@]}")

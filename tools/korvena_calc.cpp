@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "coredb/catalogue.h"
+#include "coredb/shapes.h"
 #include "engine/calculation.h"
 #include "engine/text.h"
 #include "settings/settings.h"
@@ -40,6 +41,7 @@
 #include "app/main_window_model.h"
 #include "qtsupport/qt_text.h"
 #include "qtsupport/report_document.h"
+#include "version.h"
 
 namespace korvena {
 namespace {
@@ -74,6 +76,7 @@ constexpr const char kUsage[] =
     "  --list SHAPE      list the catalogue's cores of a shape, no calculation:\n"
     "                    0..5 or E (also Cyrillic), EI, ER, ETD, R, RM\n"
     "  -h, --help        show this text\n"
+    "  --version         show the version of Korvena\n"
     "\n"
     "Whole numbers (the index of the window's button):\n"
     "  autoCoreSelection  1 the first catalogue core of the shape that passes the\n"
@@ -160,6 +163,7 @@ struct Options {
   bool json = false;
   bool save = false;
   bool help = false;
+  bool version = false;
 };
 
 // A catalogue name may hold any byte: control bytes reach the terminal as
@@ -229,9 +233,8 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 // 0..5, or the shape's name as the shape buttons show it (either E).
 std::optional<int> ParseShape(const QString& text) {
   const QString upper = text.toUpper();
-  static const char* const kNames[] = {"E", "EI", "ER", "ETD", "R", "RM"};
-  for (int shape = 0; shape < 6; ++shape) {
-    if (upper == QString::number(shape) || upper == QLatin1String(kNames[shape])) return shape;
+  for (const ShapeInfo& shape : Shapes()) {
+    if (upper == QString::number(shape.id) || upper == QLatin1String(shape.letters)) return shape.id;
   }
   if (upper == QStringLiteral("Е")) return ShapeE;  // the Cyrillic letter of the window's button
   return std::nullopt;
@@ -276,12 +279,14 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption list(QStringLiteral("list"), QString(), QStringLiteral("SHAPE"));
   const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({dir, set, json, save, list, report, help});
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOptions({dir, set, json, save, list, report, help, version});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
 
   options.help = parser.isSet(help);
+  options.version = parser.isSet(version);
   options.json = parser.isSet(json);
   options.save = parser.isSet(save);
   if (parser.isSet(dir)) options.dir = parser.value(dir).toStdString();
@@ -640,6 +645,10 @@ int Main(int argc, char** argv) {
   }
   if (options.help) {
     WriteOut(std::string(kUsage));
+    return kExitDone;
+  }
+  if (options.version) {
+    WriteOut(std::string("korvena-calc ") + KORVENA_VERSION + "\n");
     return kExitDone;
   }
   if (options.dir && ::chdir(options.dir->c_str()) != 0) {
