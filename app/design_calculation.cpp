@@ -68,6 +68,7 @@ void DesignCalculation::OnCalculate() {
   input_ = ReadDesignInput(state_);
   result_ = PrepareDesign(input_, CarriedFrom(result_));
   searches_.clear();
+  messages_.clear();
   outcome_ = CalculationOutcome::Designed;
   if (const std::string refusal = RefusedInputMessage(input_); !refusal.empty()) {
     EndWithoutResults(CalculationOutcome::InputRefused, refusal);
@@ -91,7 +92,7 @@ void DesignCalculation::OnCalculate() {
     // candidate to call too small.
     bool tried = false;
     for (const CoreSearch& s : searches_) tried = tried || !s.passes.empty();
-    if (tried && result_.loadPower > result_.candidateCapacity) host_.Prompt().Message(MessageText(Msg::BiggerCore));
+    if (tried && result_.loadPower > result_.candidateCapacity) Say(MessageText(Msg::BiggerCore));
   }
   ShowDesignWarnings();
 }
@@ -115,7 +116,7 @@ void DesignCalculation::EndWithoutResults(CalculationOutcome outcome, const std:
   BuildListTexts(r);
   host_.PassFinished();  // the tooltips follow the emptied lists
   host_.ShowRecord();
-  if (!message.empty()) host_.Prompt().Message(message);
+  if (!message.empty()) Say(message);
 }
 
 void DesignCalculation::TakeCore(const CoreData& core) {
@@ -159,8 +160,12 @@ bool DesignCalculation::AutoSelectCore() {
 
 void DesignCalculation::ShowDesignWarnings() {
   host_.ShowRecord();
-  UserPrompt& prompt = host_.Prompt();
-  for (const DesignWarning& w : DesignWarnings(input_, result_)) prompt.Message(DesignWarningText(w));
+  for (const DesignWarning& w : DesignWarnings(input_, result_)) Say(DesignWarningText(w));
+}
+
+void DesignCalculation::Say(const std::string& text) {
+  messages_.push_back(text);
+  host_.Prompt().Message(text);
 }
 
 }  // namespace korvena

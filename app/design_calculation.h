@@ -92,6 +92,9 @@ class DesignCalculation {
   CalculationOutcome outcome() const { return outcome_; }
   // The searches of the last calculation, in order.
   const std::vector<CoreSearch>& searches() const { return searches_; }
+  // Every message box the last OnCalculate raised itself, in order
+  // (Windows-1251): the report lists them in words.
+  const std::vector<std::string>& messages() const { return messages_; }
 
  private:
   void RunPass();
@@ -106,12 +109,15 @@ class DesignCalculation {
   void EndWithoutResults(CalculationOutcome outcome, const std::string& message);
   // Makes `core` the window's current core and the calculation's.
   void TakeCore(const CoreData& core);
+  // A message box of the calculation, kept for messages().
+  void Say(const std::string& text);
 
   MainFormState& state_;
   CalculationHost& host_;
   DesignInput input_;
   DesignResult result_;
   std::vector<CoreSearch> searches_;
+  std::vector<std::string> messages_;
   CalculationOutcome outcome_ = CalculationOutcome::Designed;
 };
 

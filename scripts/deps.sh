@@ -13,7 +13,8 @@ korvena_install_deps() {
   local mode=$1
   local pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-dejavu-extra)
   if [ "$mode" = test ]; then
-    pkgs+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev)
+    # poppler-utils: the report tests read PDF files back with pdftotext.
+    pkgs+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev poppler-utils)
     # The Debian package (dpkg-shlibdeps finds its dependencies) and its
     # checks: lintian, the desktop entry and AppStream validators, man, and
     # bash completion.

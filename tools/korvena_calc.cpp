@@ -7,7 +7,11 @@
 // the report and the JSON are UTF-8.
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QCommandLineOption>
+#include <QDate>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +24,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <clocale>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -33,8 +38,10 @@
 #include "engine/calculation.h"
 #include "engine/text.h"
 #include "settings/settings.h"
+#include "app/design_report.h"
 #include "app/main_window_model.h"
 #include "qtsupport/qt_text.h"
+#include "qtsupport/report_document.h"
 #include "version.h"
 
 namespace korvena {
@@ -47,10 +54,11 @@ enum ExitStatus : int {
   kExitNoCatalogue = 4,      // --list could not load "BaseCores.txt"
   kExitSaveFailed = 5,       // --save could not write "Korvena.ini"
   kExitNoDesign = 6,         // an input, the chosen core or the catalogue cannot give a design
+  kExitReportFailed = 7,     // --report could not write its file
 };
 
 constexpr const char kUsage[] =
-    "Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save]\n"
+    "Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save] [--report FILE]\n"
     "       korvena-calc [-C DIR] --list SHAPE [--json]\n"
     "       korvena-calc [-C DIR] [--set NAME=VALUE]... --candidates SHAPE|all [--json|--csv]\n"
     "\n"
@@ -63,6 +71,10 @@ constexpr const char kUsage[] =
     "  --set NAME=VALUE  change one input before the calculation (repeatable)\n"
     "  --json            print one JSON object (with --list: a JSON array)\n"
     "  --save            write Korvena.ini after the calculation, as Exit does\n"
+    "  --report FILE     also write the design report to FILE, its kind from the\n"
+    "                    extension: .pdf, .html (one file, pictures inside) or .md;\n"
+    "                    needs no display. A design that cannot be made gives a\n"
+    "                    report that says so and shows the inputs\n"
     "  --list SHAPE      list the catalogue's cores of a shape, no calculation:\n"
     "                    0..5 or E (also Cyrillic), EI, ER, ETD, R, RM\n"
     "  --candidates SHAPE|all\n"
@@ -103,7 +115,8 @@ constexpr const char kUsage[] =
     "Exit status: 0 done (warnings included), 2 usage error (also a coreName not\n"
     "in BaseCores.txt), 3 damaged Korvena.ini, 4 --list or --candidates without a catalogue,\n"
     "5 --save could not write Korvena.ini, 6 no design: an input, the chosen core\n"
-    "or the catalogue's cores of the shape cannot give one (the message says why).\n";
+    "or the catalogue's cores of the shape cannot give one (the message says why),\n"
+    "7 --report could not write its file (nothing is left half-written).\n";
 
 // The inputs --set may change: a whole-number selection or a text of the record.
 struct SettableField {
@@ -156,6 +169,7 @@ struct Options {
   std::optional<int> listShape;
   std::optional<int> candidatesShape;  // kAllShapes for all
   bool csv = false;
+  std::optional<std::string> report;  // UTF-8 path
   bool json = false;
   bool save = false;
   bool help = false;
@@ -275,9 +289,10 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption list(QStringLiteral("list"), QString(), QStringLiteral("SHAPE"));
   const QCommandLineOption candidates(QStringLiteral("candidates"), QString(), QStringLiteral("SHAPE"));
   const QCommandLineOption csv(QStringLiteral("csv"));
+  const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({dir, set, json, save, list, candidates, csv, help, version});
+  parser.addOptions({dir, set, json, save, list, candidates, csv, report, help, version});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
@@ -289,7 +304,8 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   options.csv = parser.isSet(csv);
   if (options.csv && !parser.isSet(candidates)) return std::string("--csv goes with --candidates");
   if (parser.isSet(candidates)) {
-    if (parser.isSet(list) || parser.isSet(save)) return std::string("--candidates takes no --list or --save");
+    if (parser.isSet(list) || parser.isSet(save) || parser.isSet(report))
+      return std::string("--candidates takes no --list, --save or --report");
     if (options.csv && options.json) return std::string("--candidates takes --json or --csv, not both");
     const QString value = parser.value(candidates);
     options.candidatesShape = value.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0
@@ -305,8 +321,14 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
     if (!o) return error;
     options.overrides.push_back(std::move(*o));
   }
+  if (parser.isSet(report)) {
+    options.report = parser.value(report).toStdString();
+    if (ReportKindOf(*options.report) == ReportKind::Unknown)
+      return "--report needs a file ending in .pdf, .html or .md, got '" + *options.report + "'";
+  }
   if (parser.isSet(list)) {
-    if (parser.isSet(set) || parser.isSet(save)) return std::string("--list takes no --set or --save");
+    if (parser.isSet(set) || parser.isSet(save) || parser.isSet(report))
+      return std::string("--list takes no --set, --save or --report");
     options.listShape = ParseShape(parser.value(list));
     if (!options.listShape)
       return "--list needs a shape 0..5 or E, EI, ER, ETD, R, RM, got '" + parser.value(list).toStdString() + "'";
@@ -523,6 +545,31 @@ std::optional<std::string> UnknownCoreName(const Options& options, const MainFor
   return error;
 }
 
+// The report of the calculation just run. Fonts and pictures need a Qt Gui
+// application; it runs offscreen, and the C locale the results were written
+// in is put back after it took the environment's.
+bool WriteDesignReport(const std::string& path, const MainWindowModel& model) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries the message boxes; Qt's notes about the session
+  // (no runtime folder and the like) would read as one. A failed write is
+  // reported below all the same.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "korvena-calc: %s\n", text.toLocal8Bit().constData());
+  });
+  int argc = 1;
+  char name[] = "korvena-calc";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  std::setlocale(LC_ALL, "C");
+  const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
+  const auto report = BuildDesignReport(model.state(), model.calculation(), now);
+  const std::string error = WriteReport(path, report, ReportKindOf(path));
+  if (error.empty()) return true;
+  std::fprintf(stderr, "korvena-calc: %s\n", TerminalText(error).c_str());
+  return false;
+}
+
 // The start-up of the window, the changes typed in, one calculation, and
 // Exit's save when asked for.
 int RunDesign(const Options& options) {
@@ -556,7 +603,9 @@ int RunDesign(const Options& options) {
   } else {
     WriteOut(DesignReport(model));
   }
+  const bool reported = !options.report || WriteDesignReport(*options.report, model);
   if (!saved) return kExitSaveFailed;
+  if (!reported) return kExitReportFailed;
   return model.calculation().outcome() == CalculationOutcome::Designed ||
                  model.calculation().outcome() == CalculationOutcome::NoCatalogue
              ? kExitDone

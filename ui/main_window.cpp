@@ -6,8 +6,15 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSettings>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,11 +31,19 @@
 #include "ui/picture_label.h"
 #include "ui/qt_prompt.h"
 #include "qtsupport/qt_text.h"
+#include "qtsupport/report_document.h"
 #include "ui/tooltips.h"
 
 
 namespace korvena {
 namespace {
+
+// The report's last folder lives in the user's configuration folder (Qt's
+// own settings file), never in the program's Korvena.ini.
+const QString kLastReportFolderKey = QStringLiteral("report/lastFolder");
+std::unique_ptr<QSettings> ReportSettingsFile() {
+  return std::make_unique<QSettings>(QStringLiteral("Korvena"), QStringLiteral("Korvena"));
+}
 
 // Positions and sizes in dialog units.
 struct Box {
@@ -336,6 +351,20 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   model_->SetCalculatedListener([this] {
     if (candidates_ != nullptr) candidates_->Follow();
   });
+  // The report: a menu of its own beside "О программе... ".
+  QMenu* report = menuBar_->addMenu(QStringLiteral("Отчёт"));
+  report->setObjectName(QStringLiteral("menuReport"));
+  QAction* pdf = report->addAction(QStringLiteral("Сохранить как PDF…"));
+  pdf->setObjectName(QStringLiteral("reportPdf"));
+  connect(pdf, &QAction::triggered, this, [this] { OnSaveReport(ReportKind::Pdf); });
+  QAction* html = report->addAction(QStringLiteral("Сохранить как HTML…"));
+  html->setObjectName(QStringLiteral("reportHtml"));
+  connect(html, &QAction::triggered, this, [this] { OnSaveReport(ReportKind::Html); });
+  report->addSeparator();
+  QAction* print = report->addAction(QStringLiteral("Печать…"));
+  print->setObjectName(QStringLiteral("reportPrint"));
+  connect(print, &QAction::triggered, this, &CKorvenaDlg::OnPrintReport);
+  reportCommands_ = ReportCommands(ReportSettingsFile()->value(kLastReportFolderKey).toString().toStdString());
   const int menuHeight = menuBar_->sizeHint().height();
 
   client_ = new ClientArea(*this);
@@ -669,6 +698,46 @@ void CKorvenaDlg::OnCalculateCommand() {
 void CKorvenaDlg::OnCoreSelectionCommand() {
   RunPendingToggle();
   model_->OnCoreSelection();
+}
+
+DesignReport CKorvenaDlg::CurrentReport() const {
+  const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
+  return BuildDesignReport(model_->state(), model_->calculation(), now);
+}
+
+bool CKorvenaDlg::SaveReport(const QString& path, ReportKind kind) {
+  const std::string error = reportCommands_.Save(path.toStdString(), CurrentReport(), kind, WriteReport);
+  if (!error.empty()) {
+    boxPrompt_->Message(Cp1251FromUtf8(error));
+    return false;
+  }
+  ReportSettingsFile()->setValue(kLastReportFolderKey, QString::fromStdString(reportCommands_.lastFolder()));
+  return true;
+}
+
+void CKorvenaDlg::OnSaveReport(ReportKind kind) {
+  const bool pdf = kind == ReportKind::Pdf;
+  const QString suggested = QString::fromStdString(reportCommands_.SuggestedPath(
+      kind, Utf8FromCp1251(model_->state().coreName), QDate::currentDate().toString(Qt::ISODate).toStdString(),
+      QDir::homePath().toStdString()));
+  const QString path = QFileDialog::getSaveFileName(
+      this, pdf ? QStringLiteral("Сохранить отчёт как PDF") : QStringLiteral("Сохранить отчёт как HTML"), suggested,
+      pdf ? QStringLiteral("Документ PDF (*.pdf)") : QStringLiteral("Страница HTML (*.html *.htm)"));
+  if (!path.isEmpty()) SaveReport(path, kind);
+}
+
+void CKorvenaDlg::OnPrintReport() {
+  const DesignReport report = CurrentReport();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setDocName(QString::fromStdString(report.title));
+  // The preview, with the system's print dialog behind its print button.
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(QStringLiteral("Печать отчёта"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [&report](QPrinter* p) { PaintReport(*p, report); });
+  preview.exec();
 }
 
 void CKorvenaDlg::OnAbout() {

@@ -18,6 +18,7 @@
 
 #include "settings/settings.h"
 #include "app/main_window_model.h"
+#include "app/report_commands.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -65,6 +66,14 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   CCandidatesDlg* candidatesWindow() const { return candidates_; }
   void SetCandidatesSettingsFile(const QString& file) { candidatesSettings_ = file; }
 
+  // The report of the last calculation, dated now.
+  DesignReport CurrentReport() const;
+  // "Сохранить как PDF…" / "HTML…" after the file dialog: writes the report
+  // to `path` (the kind's extension added), tells the user when it could not.
+  // Returns true when written.
+  bool SaveReport(const QString& path, ReportKind kind);
+  ReportCommands& reportCommands() { return reportCommands_; }
+
   // Esc and the close box: Exit, which saves, and the window closes.
   void reject() override;
   void setVisible(bool visible) override;
@@ -84,6 +93,8 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   void OnCalculateCommand();
   void OnCoreSelectionCommand();
   void OnAbout();
+  void OnSaveReport(ReportKind kind);
+  void OnPrintReport();
   void GroupClicked(int group, int index);
   // A radio group's command (the supply and shape groups have one).
   void GroupCommand(int group, int index);
@@ -99,6 +110,7 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   std::unique_ptr<UserPrompt> ownPrompt_;
   std::unique_ptr<BoxPrompt> boxPrompt_;
   std::unique_ptr<MainWindowModel> model_;
+  ReportCommands reportCommands_;
 
   QMenuBar* menuBar_ = nullptr;
   CCandidatesDlg* candidates_ = nullptr;

@@ -10,8 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -157,6 +162,9 @@ TEST_F(KorvenaCalcTest, UsageErrorsGiveStatusTwoAndOneLine) {
       {"unknown shape name", {"--list", "EE"}},
       {"--list with --save", {"--list", "R", "--save"}},
       {"--list with --set", {"--list", "R", "--set", "topology=1"}},
+      {"--list with --report", {"--list", "R", "--report", "r.pdf"}},
+      {"--report of no known kind", {"--report", "r.txt"}},
+      {"--report without a name", {"--report"}},
       {"stray argument", {"calculate"}},
       {"folder that does not exist", {"-C", missingDir}},
       // The bad name comes last: nothing may have been calculated or saved before it.
@@ -177,7 +185,8 @@ TEST_F(KorvenaCalcTest, UsageErrorsGiveStatusTwoAndOneLine) {
 TEST_F(KorvenaCalcTest, HelpPrintsTheUsageAndCalculatesNothing) {
   const RunResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save]\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save] [--report FILE]\n", 0),
+            0u);
   EXPECT_EQ(r.err, "");  // no catalogue here, yet no message: nothing was loaded
   // Units and what each whole number means.
   for (const char* line :
@@ -830,6 +839,196 @@ TEST_F(KorvenaCalcTest, CyrillicTextsRoundTrip) {
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out.rfind(std::string("Сердечник: ") + c.shown + "\n", 0), 0u) << text.out;
   }
+}
+
+// --- the design report ------------------------------------------------------
+
+// Standard output of a shell command (the poppler tools read the PDF back).
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// Runs of white space as one blank: a wrapped cell reads back across lines.
+std::string Squeeze(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The HTML as a reader sees it: tags dropped, entities of the report decoded.
+std::string HtmlText(std::string html) {
+  const std::size_t body = html.find("<body>");
+  if (body != std::string::npos) html.erase(0, body);
+  std::string out;
+  bool tag = false;
+  for (char c : html) {
+    if (c == '<') tag = true;
+    if (!tag) out += c;
+    if (c == '>') {
+      tag = false;
+      out += ' ';
+    }
+  }
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&middot;", "·"}, {"&amp;", "&"}};
+  for (const auto& [entity, text] : entities)
+    for (std::size_t at = out.find(entity); at != std::string::npos; at = out.find(entity, at + 1))
+      out.replace(at, std::strlen(entity), text);
+  return out;
+}
+
+// Every text a report must hold for the design in `json`: the inputs as
+// typed, the core, every result text, the per-output tooltip values and
+// every message.
+std::vector<std::string> ExpectedReportTexts(const QJsonObject& json) {
+  std::vector<std::string> texts;
+  auto add = [&](const QJsonValue& v) {
+    const std::string t = Utf8(v);
+    if (!t.empty()) texts.push_back(t);
+  };
+  const QJsonObject inputs = json["inputs"].toObject();
+  add(inputs["frequencyText"]);
+  for (const char* key : {"supplyText", "wireDiameterText", "outputVoltageText", "outputPowerText"})
+    for (const QJsonValue& v : inputs[key].toArray()) add(v);
+  const QJsonObject core = json["core"].toObject();
+  add(core["name"]);
+  add(core["material"]);
+  for (const char* key : {"Ae", "An", "le", "Ve", "mu"}) 
+    texts.push_back(QByteArray::number(core[key].toDouble(), 'g', QLocale::FloatingPointShortest).toStdString());
+  const QJsonObject results = json["texts"].toObject();
+  for (const QString& key : results.keys()) {
+    if (results[key].isArray()) {
+      for (const QJsonValue& v : results[key].toArray()) add(v);
+    } else {
+      add(results[key]);
+    }
+  }
+  // "header\n1. x\n2. y ...": the values of the used outputs.
+  const QJsonObject tooltips = json["tooltips"].toObject();
+  for (const QString& key : tooltips.keys()) {
+    const QStringList lines = tooltips[key].toString().split(QLatin1Char('\n'));
+    for (int i = 1; i < lines.size(); ++i) {
+      const QString value = lines[i].mid(3);
+      if (!value.isEmpty()) texts.push_back(value.toStdString());
+    }
+  }
+  for (const QJsonValue& m : json["messages"].toArray()) add(m);
+  return texts;
+}
+
+class ReportTest : public KorvenaCalcTest {
+ protected:
+  // Four outputs of every rectifier scheme on a ring far too small: the
+  // design comes with warnings.
+  std::vector<std::string> FourOutputs() const {
+    return {"--set", "autoCoreSelection=0", "--set", "coreName=R 10", "--set", "outputVoltage1=12",
+            "--set", "outputPower1=40", "--set", "outputVoltage2=5.5", "--set", "outputPower2=7",
+            "--set", "rectifierScheme2=1", "--set", "outputVoltage3=24", "--set", "outputPower3=15",
+            "--set", "rectifierScheme3=2", "--set", "outputVoltage4=15", "--set", "outputPower4=9",
+            "--set", "outputWire4=0.33", "--set", "frequency=75"};
+  }
+  std::string Pdf(const fs::path& file) const { return Shell("pdftotext -enc UTF-8 '" + file.string() + "' -"); }
+  int Pages(const fs::path& file) const {
+    const std::string info = Shell("pdfinfo '" + file.string() + "'");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+  }
+  void SetUp() override {
+    KorvenaCalcTest::SetUp();
+    ASSERT_FALSE(Shell("command -v pdftotext pdfinfo").empty()) << "poppler-utils is needed (scripts/deps.sh)";
+  }
+};
+
+TEST_F(ReportTest, PdfAndHtmlHoldEveryInputResultAndWarning) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  std::vector<std::string> args = FourOutputs();
+  const QJsonObject json = RunJson(args);
+  ASSERT_GE(json["messages"].toArray().size(), 2) << "the fixture must raise warnings";
+  const std::vector<std::string> expected = ExpectedReportTexts(json);
+
+  for (const char* name : {"report.pdf", "report.html", "report.md"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> withReport = args;
+    withReport.insert(withReport.end(), {"--report", (work_ / name).string()});
+    const RunResult r = Run(withReport);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, last_.err) << "the same messages, nothing more";
+    ASSERT_TRUE(Exists(name));
+    const std::string bytes = ReadFile(name);
+    std::string text;
+    if (std::string(name).ends_with(".pdf")) {
+      EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+      text = Pdf(work_ / name);
+      EXPECT_LE(Pages(work_ / name), 2);
+      EXPECT_NE(Shell("pdfinfo '" + (work_ / name).string() + "'").find("(A4)"), std::string::npos);
+    } else if (std::string(name).ends_with(".html")) {
+      text = HtmlText(bytes);
+      // One file: every picture inside it, nothing fetched from elsewhere.
+      std::size_t images = 0;
+      for (std::size_t at = bytes.find("src=\"data:image/svg+xml;base64,"); at != std::string::npos;
+           at = bytes.find("src=\"data:image/svg+xml;base64,", at + 1))
+        ++images;
+      EXPECT_EQ(images, 5u) << "core, topology and three rectifiers";
+      EXPECT_EQ(bytes.find("src=\"http"), std::string::npos);
+    } else {
+      text = bytes;
+    }
+    const std::string squeezed = Squeeze(text);
+    EXPECT_NE(squeezed.find("Расчёт импульсного трансформатора"), std::string::npos);
+    for (const std::string& want : expected)
+      EXPECT_NE(squeezed.find(Squeeze(want)), std::string::npos) << "missing: " << want;
+  }
+}
+
+TEST_F(ReportTest, OneOutputFitsOnePage) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult r = Run({"--report", "one.pdf"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Pages(work_ / "one.pdf"), 1);
+}
+
+TEST_F(ReportTest, NoDesignGivesAReportOfTheInputsAndStatusSix) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult r = Run({"--set", "frequency=5000", "--set", "outputVoltage2=48", "--report", "refused.pdf"});
+  EXPECT_EQ(r.status, 6) << r.err;
+  const std::string text = Squeeze(Pdf(work_ / "refused.pdf"));
+  EXPECT_NE(text.find("Расчёт не выполнен"), std::string::npos) << text;
+  EXPECT_NE(text.find(Squeeze(r.err.substr(0, r.err.size() - 1))), std::string::npos) << "the refusal: " << r.err;
+  EXPECT_NE(text.find("5000"), std::string::npos);
+  EXPECT_NE(text.find("48"), std::string::npos);
+  EXPECT_EQ(text.find("Порядок намотки"), std::string::npos);
+}
+
+TEST_F(ReportTest, UnwritablePathFailsWithStatusSevenAndLeavesNothing) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  WriteFile("kept.pdf", "an older report");
+  const RunResult r = Run({"--report", (work_ / "missing" / "r.pdf").string()});
+  EXPECT_EQ(r.status, 7);
+  EXPECT_NE(r.err.find("Не удалось сохранить отчёт"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Сердечник: "), std::string::npos) << "the calculation still printed";
+  // A folder in the way of the name: the old file beside it stays whole and
+  // no temporary file is left.
+  fs::create_directory(work_ / "dir.pdf");
+  EXPECT_EQ(Run({"--report", "dir.pdf"}).status, 7);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(work_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BaseCores.txt", "dir.pdf", "kept.pdf"}));
+  EXPECT_EQ(ReadFile("kept.pdf"), "an older report");
 }
 
 }  // namespace

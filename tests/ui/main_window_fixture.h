@@ -29,6 +29,10 @@ namespace korvena::testing {
 inline void EnsureMainWindowApplication() {
   if (!QApplication::instance()) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window remembers things in the user's configuration folder: never
+    // the real one while testing.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     static int argc = 1;
     static char name[] = "korvena_ui_tests";
     static char* argv[] = {name, nullptr};

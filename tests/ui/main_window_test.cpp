@@ -489,13 +489,16 @@ TEST_F(MainWindowTest, WindowFrameMenuAndClientArea) {
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(window_->windowIcon().isNull());
-  // Items directly in the bar, no drop-down menu: "О программе... " first,
-  // the commands added later beside it.
+  // "О программе... " first, directly in the bar, no drop-down menu; the
+  // commands added later beside it, the report with a menu of its own.
   const QList<QAction*> items = window_->menuBar()->actions();
-  ASSERT_EQ(items.size(), 2);
+  ASSERT_EQ(items.size(), 3);
   EXPECT_EQ(items[0]->text().toStdString(), "О программе... ");
+  EXPECT_EQ(items[0]->menu(), nullptr);
   EXPECT_EQ(items[1]->text().toStdString(), "Все варианты…");
-  for (const QAction* item : items) EXPECT_EQ(item->menu(), nullptr);
+  EXPECT_EQ(items[1]->menu(), nullptr);
+  EXPECT_EQ(items[2]->text().toStdString(), "Отчёт");
+  EXPECT_NE(items[2]->menu(), nullptr);
   EXPECT_FALSE(window_->menuBar()->isNativeMenuBar());
 }
 
