@@ -19,6 +19,7 @@
 #include "ui/app.h"
 #include "ui/cores_dialog.h"
 #include "ui/main_window_layout.h"
+#include "ui/plots_window.h"
 #include "qtsupport/dialog_units.h"
 #include "ui/qt_prompt.h"
 #include "qtsupport/qt_text.h"
@@ -309,6 +310,9 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   QAction* about = menuBar_->addAction(QStringLiteral("О программе... "));
   about->setObjectName(QStringLiteral("menu57664"));
   connect(about, &QAction::triggered, this, &CKorvenaDlg::OnAbout);
+  QAction* plots = menuBar_->addAction(QStringLiteral("Графики…"));
+  plots->setObjectName(QStringLiteral("menuPlots"));
+  connect(plots, &QAction::triggered, this, &CKorvenaDlg::OnPlots);
   const int menuHeight = menuBar_->sizeHint().height();
 
   client_ = new ClientArea(*this);
@@ -627,11 +631,25 @@ void CKorvenaDlg::setVisible(bool visible) {
 void CKorvenaDlg::OnCalculateCommand() {
   RunPendingToggle();
   model_->OnCalculate();
+  PlotsFollow();
 }
 
 void CKorvenaDlg::OnCoreSelectionCommand() {
   RunPendingToggle();
   model_->OnCoreSelection();
+  PlotsFollow();
+}
+
+void CKorvenaDlg::OnPlots() {
+  if (plots_ == nullptr) plots_ = new CPlotsDlg(*model_, *boxPrompt_, this);
+  plots_->Recalculate();
+  plots_->show();
+  plots_->raise();
+  plots_->activateWindow();
+}
+
+void CKorvenaDlg::PlotsFollow() {
+  if (plots_ != nullptr && plots_->isVisible()) plots_->Recalculate();
 }
 
 void CKorvenaDlg::OnAbout() {
@@ -662,6 +680,7 @@ void CKorvenaDlg::GroupCommand(int group, int index) {
       break;
     case GroupShape:
       model_->OnShapeClicked();
+      PlotsFollow();
       break;
     default:
       break;  // the other groups take effect at the next command

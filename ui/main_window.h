@@ -27,6 +27,7 @@ class QPushButton;
 
 namespace korvena {
 
+class CPlotsDlg;
 class ToolTipController;
 
 class CKorvenaDlg : public QDialog, private MainWindowView {
@@ -42,6 +43,10 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   MainWindowModel& model() { return *model_; }
   ToolTipController& toolTips() { return *toolTips_; }
   QMenuBar* menuBar() const { return menuBar_; }
+  // The window "Графики", once opened (it stays while the main window lives).
+  CPlotsDlg* plots() const { return plots_; }
+  // "Графики…": opens the plots of the current design, or brings them up.
+  void OnPlots();
   // The area below the menu bar that holds the controls, 574 x 321 dialog
   // units; tooltip rectangles and the picture rectangle are in its pixels.
   QWidget* clientArea() const { return client_; }
@@ -75,6 +80,8 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   void OnCalculateCommand();
   void OnCoreSelectionCommand();
   void OnAbout();
+  // The plots, when shown, follow every calculation.
+  void PlotsFollow();
   void GroupClicked(int group, int index);
   // A radio group's command (the supply and shape groups have one).
   void GroupCommand(int group, int index);
@@ -94,6 +101,7 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   QMenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
   ToolTipController* toolTips_ = nullptr;
+  CPlotsDlg* plots_ = nullptr;
   QRect pictureRect_;
 
   std::array<QButtonGroup*, kRadioGroupCount> groups_{};

@@ -481,11 +481,12 @@ TEST_F(MainWindowTest, WindowFrameMenuAndClientArea) {
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(window_->windowIcon().isNull());
-  // One item directly in the bar, no drop-down menu.
+  // Items directly in the bar, no drop-down menu: "О программе... ", then the plots.
   const QList<QAction*> items = window_->menuBar()->actions();
-  ASSERT_EQ(items.size(), 1);
+  ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[0]->text().toStdString(), "О программе... ");
-  EXPECT_EQ(items[0]->menu(), nullptr);
+  EXPECT_EQ(items[1]->text().toStdString(), "Графики…");
+  for (QAction* item : items) EXPECT_EQ(item->menu(), nullptr);
   EXPECT_FALSE(window_->menuBar()->isNativeMenuBar());
 }
 
