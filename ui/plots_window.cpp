@@ -72,6 +72,7 @@ CPlotsDlg::CPlotsDlg(MainWindowModel& window, UserPrompt& prompt, QWidget* paren
 
   hoverLine_ = new QLabel(this);
   hoverLine_->setObjectName(QStringLiteral("hoverLine"));
+  hoverLine_->setTextFormat(Qt::PlainText);  // "< 25" is a class, not markup
   hoverLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   hoverLine_->setMinimumHeight(hoverLine_->fontMetrics().height() * 2);
   hoverLine_->setWordWrap(true);

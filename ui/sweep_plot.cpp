@@ -31,6 +31,9 @@ constexpr int kChartHeight = 420;
 // The overheat classes from cool to hot, as the result panel writes them.
 const char* const kClasses[] = {"< 25", "25 - 30", "30 - 35", "35 - 40", "40 - 45", "45 - 50", "50 - 55", "> 55"};
 constexpr int kClassCount = 8;
+// The same in the legend, which would read "<" as the start of markup.
+const char16_t* const kClassLegend[] = {u"до 25", u"25 - 30", u"30 - 35", u"35 - 40",
+                                        u"40 - 45", u"45 - 50", u"50 - 55", u"свыше 55"};
 
 int ClassIndex(const std::string& text) {
   for (int i = 0; i < kClassCount; ++i)
@@ -77,8 +80,9 @@ QAbstractAxis* MakeXAxis(const SweepResult& s, double lo, double hi) {
 QValueAxis* MakeYAxis(const QString& title, double top, const QColor& colour) {
   auto* axis = new QValueAxis;
   axis->setTitleText(title);
-  axis->setRange(0, top > 0 && std::isfinite(top) ? top * 1.1 : 1.0);
-  axis->setLabelFormat(QStringLiteral("%.3g"));
+  axis->setRange(0, top > 0 && std::isfinite(top) ? top * 1.05 : 1.0);
+  axis->applyNiceNumbers();  // ticks on round values
+  axis->setLabelFormat(QStringLiteral("%g"));
   axis->setLabelsColor(colour);
   axis->setTitleBrush(colour);
   return axis;
@@ -248,7 +252,7 @@ QChart* MakeLossChart(const SweepResult& s, const PointHover& hover) {
       auto* band = new QAreaSeries(upper, lower);
       upper->setParent(band);  // the area series does not own its edges
       lower->setParent(band);
-      band->setName(QStringLiteral("Перегрев %1 °C").arg(QLatin1String(kClasses[cls])));
+      band->setName(QStringLiteral("Перегрев %1 °C").arg(QString::fromUtf16(kClassLegend[cls])));
       band->setColor(ClassColour(cls));
       band->setBorderColor(Qt::transparent);
       Attach(chart, band, x, yLoss);
@@ -278,7 +282,6 @@ QChart* MakeTurnsChart(const SweepResult& s, const PointHover& hover) {
   const QColor colour(0, 120, 60);
   QAbstractAxis* x = MakeXAxis(s, lo, hi);
   QValueAxis* y = MakeYAxis(QStringLiteral("Витков"), turnsTop, colour);
-  y->setLabelFormat(QStringLiteral("%.0f"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   AddCurve(chart, s, &SweepPoint::primaryTurns, QStringLiteral("Витков первичной обмотки"), colour, x, y, hover, true);
