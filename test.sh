@@ -40,8 +40,32 @@ if [ -x ./fuzz.sh ] && command -v clang++ >/dev/null 2>&1 && [ -n "$(ls fuzz/*.c
   done
 fi
 
-passed=$((total - failed + fuzz_passed))
-failed=$((failed + fuzz_failed))
+# The Debian package, made from a Release build (a sanitizer build is not what
+# users install) and checked as a user gets it: tests/packaging/check_package.sh.
+package_passed=0
+package_failed=0
+if command -v dpkg-deb >/dev/null 2>&1; then
+  release=build/release
+  if cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVENA_TESTS=OFF -DKORVENA_BENCH=OFF \
+       -DKORVENA_PACKAGE_TESTS=ON >/dev/null &&
+     cmake --build "$release" --target package -j "$(nproc)" >"$release/package.log" 2>&1; then
+    package_log="$release/ctest-package.log"
+    ctest --test-dir "$release" --output-on-failure -j "$(nproc)" 2>&1 | tee "$package_log"
+    package_total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$package_log" | tail -1)
+    package_failed=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1/p' "$package_log" | tail -1)
+    package_total=${package_total:-0}
+    package_failed=${package_failed:-1}
+    # A check whose tool is missing is skipped: neither passed nor failed.
+    package_skipped=$(grep -c '(Skipped)$' "$package_log")
+    package_passed=$((package_total - package_failed - package_skipped))
+  else
+    echo "package build failed (see $release/package.log)"; tail -30 "$release/package.log"
+    package_failed=1
+  fi
+fi
+
+passed=$((total - failed + fuzz_passed + package_passed))
+failed=$((failed + fuzz_failed + package_failed))
 if [ "$total" -eq 0 ]; then failed=$((failed + 1)); fi
 echo "$passed passed, $failed failed"
 [ "$status" -eq 0 ] && [ "$failed" -eq 0 ]

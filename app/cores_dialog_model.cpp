@@ -1,6 +1,7 @@
 #include "app/cores_dialog_model.h"
 
 #include "coredb/editing.h"
+#include "coredb/shapes.h"
 #include "engine/materials.h"
 #include "engine/text.h"
 
@@ -159,8 +160,9 @@ void CoresDlgModel::OnMaterialSelChange() {
 
 void CoresDlgModel::OnInputByDimensions() {
   view().ReadFields();
-  if (controls_.byDimensions && m_shape == ShapeRM) {
-    // No formulas for RM and other shapes.
+  const ShapeInfo* shape = FindShape(m_shape);
+  if (controls_.byDimensions && shape != nullptr && shape->formula == nullptr) {
+    // No formulas for RM: its data is typed.
     controls_.byDimensions = false;
     ClearCoreSelection();
   } else if (controls_.byDimensions) {
@@ -221,6 +223,13 @@ bool CoresDlgModel::OnAddCore() {
   for (std::size_t i = 0; i < request.dimensions.size(); ++i) m_field[FieldA + i] = request.dimensions[i];
   for (std::size_t i = 0; i < request.data.size(); ++i) m_field[FieldAe + i] = request.data[i];
   if (result.nameTaken) m_coreName = result.name;  // the name is built in m_coreName
+  if (result.status == AddCoreStatus::NotSaved) {
+    // The adding mode and what was typed stay for another try; the list
+    // shows what the file holds, which may have been changed by another run.
+    controls_.coreList = catalogue_.ListCoreNames(m_shape);
+    SortCoreNames(controls_.coreList);
+    return false;
+  }
   if (result.status != AddCoreStatus::Added) return false;
 
   m_nameToFind = result.name;
@@ -243,17 +252,20 @@ void CoresDlgModel::OnDeleteCore() {
   m_currentIndex = controls_.coreSelection;
   if (m_currentIndex < 0) return;  // asked, but nothing to delete
   const std::string name = controls_.coreList[static_cast<std::size_t>(m_currentIndex)];
+  // The catalogue then holds what the file holds, removed or not.
   catalogue_.RemoveCoreRecord(name, prompt_);
-  // The entry that moves up into the deleted one's place is selected.
+  // The entry that moves up into the deleted one's place is selected (the
+  // same entry again when the file kept it).
   FillCoreList();
 }
 
 void CoresDlgModel::EnableDimensionInputs() {
   auto& on = controls_.fieldEnabled;
   on[Fieldmu] = on[FieldA] = on[FieldB] = on[FieldC] = true;
-  if (m_shape == ShapeE || m_shape == ShapeEI || m_shape == ShapeER || m_shape == ShapeETD)
-    on[FieldD] = on[FieldH] = on[Fieldh] = true;
-  if (m_shape == ShapeEI) on[FieldI] = true;
+  // The rest of the drawing's dimensions, as the shape's formula reads them.
+  if (const ShapeInfo* shape = FindShape(m_shape))
+    for (int f = FieldD; f <= FieldI; ++f)
+      if (shape->dimensions[static_cast<std::size_t>(f - FieldA)]) on[static_cast<std::size_t>(f)] = true;
 }
 
 void CoresDlgModel::DisableDimensionInputs() {

@@ -12,6 +12,9 @@ enum class Msg {
   MissingCatalogue,
   OversizedCatalogue,
   CatalogueWriteFailed,
+  ReadOnlyCatalogue,
+  CatalogueBusy,
+  CoreAlreadyGone,
   NotARecord,
   // Adding and deleting cores.
   AddMaterialQuestion,

@@ -14,7 +14,7 @@ namespace korvena::bench {
 namespace {
 
 constexpr double kDefaultTargetSeconds = 5e-6;
-constexpr double kSelectionMaxRatio = 30.0;
+constexpr double kSelectionMaxRatio = 3.0;
 
 // The built-in defaults with the core "R 40.0/25.0/11.0 Россия" as the
 // catalogue gives it (its material known) and the automatic selection off.
@@ -158,7 +158,7 @@ std::vector<Row> Rows(const Results& results) {
     engine.measured = Duration(results.at("BM_CalculateDefaultEngineOnly").MedianCpuSeconds());
   rows.push_back(engine);
 
-  Row selection{"Calculation, automatic selection, worst-case catalogue", "", "<= 30 x load-and-list", ""};
+  Row selection{"Calculation, automatic selection, worst-case catalogue", "", "<= 3 x load-and-list", ""};
   if (!Missing(results, "BM_WorstCaseSelectionAgainstLoadAndList", selection)) {
     const Measured& m = results.at("BM_WorstCaseSelectionAgainstLoadAndList");
     selection.figure = Printf("Calculation, automatic selection, %.0f-byte catalogue, ", m.CounterMax("bytes")) +

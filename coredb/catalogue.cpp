@@ -32,12 +32,100 @@ int Signed(char c) { return static_cast<signed char>(c); }
 // Byte i of the text, or the terminating zero past its end.
 char At(const std::string& text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
+enum class ReadOutcome { Read, TooBig, Failed };
+
+// The whole of an open file, refusing one above the size bound.
+ReadOutcome ReadWholeFile(int fd, off_t size, std::string& out) {
+  out.clear();
+  if (size < 0 || static_cast<unsigned long long>(size) > kMaxCatalogueBytes) return ReadOutcome::TooBig;
+  out.reserve(static_cast<std::size_t>(size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ReadOutcome::Failed;
+    }
+    if (n == 0) return ReadOutcome::Read;
+    out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > kMaxCatalogueBytes) return ReadOutcome::TooBig;  // grew while we read
+  }
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// `beyondAscii` tells whether any character took more than one byte.
+bool IsValidUtf8(std::string_view s, bool& beyondAscii) {
+  beyondAscii = false;
+  std::size_t i = 0;
+  auto continuation = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    if (k >= s.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(s[k]);
+    return c >= lo && c <= hi;
+  };
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    beyondAscii = true;
+    std::size_t len = 0;
+    bool ok = false;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      ok = continuation(i + 1);
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+      const unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+      ok = continuation(i + 1, lo, hi) && continuation(i + 2);
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      const unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
+      const unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
+      ok = continuation(i + 1, lo, hi) && continuation(i + 2) && continuation(i + 3);
+    }
+    if (!ok) return false;
+    i += len;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string MissingCatalogueMessage() { return MessageText(Msg::MissingCatalogue); }
 std::string OversizedCatalogueMessage() { return MessageText(Msg::OversizedCatalogue); }
 std::string CatalogueWriteFailedMessage() { return MessageText(Msg::CatalogueWriteFailed); }
+std::string ReadOnlyCatalogueMessage() { return MessageText(Msg::ReadOnlyCatalogue); }
+std::string CatalogueBusyMessage() { return MessageText(Msg::CatalogueBusy); }
+std::string CoreAlreadyGoneMessage() { return MessageText(Msg::CoreAlreadyGone); }
 std::string NotARecordMessage() { return MessageText(Msg::NotARecord); }
+
+std::string CatalogueTextFromFile(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\0'));
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+  const std::string_view body = marked ? bytes.substr(kByteOrderMark.size()) : bytes;
+  bool beyondAscii = false;
+  // Windows-1251 letters almost never form valid UTF-8 sequences, so a text
+  // that does, with letters beyond ASCII, was saved as UTF-8 by an editor.
+  if (IsValidUtf8(body, beyondAscii) && (marked || beyondAscii)) return Cp1251FromUtf8(body);
+  return std::string(bytes);
+}
+
+bool CutCoreRecord(std::string& text, std::string_view name) {
+  std::string line;
+  line.reserve(name.size() + 2);
+  line.append("[").append(name).append("]");
+  const std::size_t at = text.find(line);
+  if (at == npos) return false;
+  // From the "[" to the next record's "[" (or the end of the text).
+  std::size_t end = text.find('[', at + line.size());
+  if (end == npos) end = text.size();
+  text.erase(at, end - at);
+  return true;
+}
+
 
 unsigned char FoldCoreNameByte(unsigned char b) {
   if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 0x20);
@@ -115,53 +203,24 @@ void CoreCatalogue::SetText(std::string text) {
 }
 
 bool CoreCatalogue::LoadCatalogue(UserPrompt& prompt) {
-  // Existing file only, for reading and writing, not shared: a missing,
-  // read-only or locked file is refused like the absent one.
-  int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-  struct stat st {};
-  bool usable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                (st.st_mode & 0222) != 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (!usable) {
-    if (fd >= 0) ::close(fd);
-    loaded_ = false;
-    prompt.Message(MissingCatalogueMessage());
-    return false;
-  }
-
+  // A shared lock: any number of runs read at once, and each waits for a
+  // run that is changing the file. Should the wait run out, the file is read
+  // all the same: it is only ever replaced whole, never written in place.
+  LockedFile file(path_, LockedFile::Kind::Shared);
+  const bool open = file.status() == LockedFile::Status::Locked || file.status() == LockedFile::Status::TimedOut;
   std::string content;
-  bool oversized = static_cast<unsigned long long>(st.st_size) > kMaxCatalogueBytes;
-  bool readFailed = false;
-  if (!oversized) {
-    content.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        readFailed = true;
-        break;
-      }
-      if (n == 0) break;
-      content.append(buf, static_cast<std::size_t>(n));
-      if (content.size() > kMaxCatalogueBytes) {  // grew while we read
-        oversized = true;
-        break;
-      }
-    }
-  }
-  ::close(fd);  // also releases the lock
-
-  if (oversized) {
+  const ReadOutcome read = open ? ReadWholeFile(file.fd(), file.info().st_size, content) : ReadOutcome::Failed;
+  if (read == ReadOutcome::TooBig) {
     loaded_ = false;
     prompt.Message(OversizedCatalogueMessage());
     return false;
   }
-  if (readFailed) {
+  if (read != ReadOutcome::Read) {
     loaded_ = false;
     prompt.Message(MissingCatalogueMessage());
     return false;
   }
-  SetText(std::move(content));
+  SetText(CatalogueTextFromFile(content));
   loaded_ = true;
   return true;
 }
@@ -334,46 +393,90 @@ CoreRecordTexts CoreCatalogue::ReadCoreRecord(std::string_view name) const {
 std::string CoreCatalogue::DeriveMaterial(std::string_view name) { return MaterialOfCoreName(name); }
 
 bool CoreCatalogue::AppendCoreRecord(std::string_view recordText, UserPrompt& prompt) {
-  text_.append(recordText);
-  IndexNameLines();
-  return SaveCatalogue(prompt);
+  return ChangeFile(
+             [&](std::string& text) {
+               text.append(recordText);
+               return true;
+             },
+             prompt) == ChangeOutcome::Written;
 }
 
 CoreCatalogue::RemoveResult CoreCatalogue::RemoveCoreRecord(std::string_view name,
                                                           UserPrompt& prompt) {
-  std::size_t line = FindNameLine(name);
-  if (line == npos) {
-    // The entry was cut out of another record's name: removing from its first
-    // occurrence would cut that other record apart.
-    prompt.Message(NotARecordMessage());
-    return RemoveResult::NotARecord;
+  bool gone = false;
+  const ChangeOutcome outcome = ChangeFile(
+      [&](std::string& text) {
+        if (CutCoreRecord(text, name)) return true;
+        // The entry was cut out of another record's name (removing from its
+        // first occurrence would cut that other record apart), or another run
+        // has removed it meanwhile.
+        gone = text.find(name) == npos;
+        prompt.Message(gone ? CoreAlreadyGoneMessage() : NotARecordMessage());
+        return false;
+      },
+      prompt);
+  switch (outcome) {
+    case ChangeOutcome::Written: return RemoveResult::Removed;
+    case ChangeOutcome::ReadOnly: return RemoveResult::ReadOnly;
+    case ChangeOutcome::NotSaved: return RemoveResult::NotSaved;
+    case ChangeOutcome::Refused: break;
   }
-  // From the "[" to the next record's "[" (or the end of the text).
-  std::size_t end = text_.find('[', line + name.size() + 2);
-  if (end == npos) end = text_.size();
-  text_.erase(line, end - line);
-  IndexNameLines();
-  return SaveCatalogue(prompt) ? RemoveResult::Removed : RemoveResult::RemovedNotSaved;
+  return gone ? RemoveResult::AlreadyGone : RemoveResult::NotARecord;
 }
 
 bool CoreCatalogue::SaveCatalogue(UserPrompt& prompt) {
-  // A catalogue reached through a symbolic link is replaced where it lies,
-  // and the link stays.
-  std::string path = path_;
-  if (char* real = ::realpath(path_.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
+  const std::string text = text_;
+  return ChangeFile(
+             [&](std::string& onDisk) {
+               onDisk = text;
+               return true;
+             },
+             prompt, true) == ChangeOutcome::Written;
+}
+
+CoreCatalogue::ChangeOutcome CoreCatalogue::ChangeFile(const std::function<bool(std::string& text)>& edit,
+                                                       UserPrompt& prompt, bool keepText) {
+  const std::string before = text_;
+  auto fail = [&](ChangeOutcome outcome, const std::string& message, const std::string* onDisk) {
+    if (!message.empty()) prompt.Message(message);
+    SetText(keepText || !onDisk ? before : *onDisk);
+    return outcome;
+  };
+  // A file that appears between the look and the write is not replaced: the
+  // change starts again on it. Two rounds are enough unless files keep
+  // coming and going; then the change gives up like a failed write.
+  for (int round = 0; round < 3; ++round) {
+    LockedFile file(path_, LockedFile::Kind::Exclusive);
+    const std::string target = ReplacementTarget(path_);
+    const bool exists = file.status() != LockedFile::Status::Missing;
+    std::string base;
+    if (!exists) {
+      base = text_;  // a catalogue that is gone is written back from memory
+    } else {
+      if (file.status() != LockedFile::Status::Locked && file.status() != LockedFile::Status::TimedOut)
+        return fail(ChangeOutcome::NotSaved, CatalogueWriteFailedMessage(), nullptr);
+      std::string content;
+      const ReadOutcome read = ReadWholeFile(file.fd(), file.info().st_size, content);
+      if (read == ReadOutcome::TooBig) return fail(ChangeOutcome::NotSaved, OversizedCatalogueMessage(), nullptr);
+      if (read == ReadOutcome::Failed) return fail(ChangeOutcome::NotSaved, CatalogueWriteFailedMessage(), nullptr);
+      base = CatalogueTextFromFile(content);
+      if (file.status() == LockedFile::Status::TimedOut)
+        return fail(ChangeOutcome::NotSaved, CatalogueBusyMessage(), &base);
+      // The one rule for read-only files: no write permission bit, or no
+      // right to write it, and it stays as it is, for root as well.
+      if (!MayOverwrite(target, file.info())) return fail(ChangeOutcome::ReadOnly, ReadOnlyCatalogueMessage(), &base);
+    }
+    std::string changed = base;
+    if (!edit(changed)) return fail(ChangeOutcome::Refused, std::string(), &base);
+    const std::optional<mode_t> mode = exists ? std::optional<mode_t>(file.info().st_mode & 07777) : std::nullopt;
+    const ReplaceResult written = ReplaceFile(target, changed, mode, writeHook_, !exists);
+    if (written == ReplaceResult::Replaced) {
+      SetText(std::move(changed));
+      return ChangeOutcome::Written;
+    }
+    if (written == ReplaceResult::Failed) return fail(ChangeOutcome::NotSaved, CatalogueWriteFailedMessage(), &base);
   }
-  struct stat target {};
-  const bool exists = ::stat(path.c_str(), &target) == 0;
-  // A read-only catalogue stays as it is, as it would when opened for
-  // writing; a replacement keeps the old file's permissions.
-  const bool writable = !exists || (S_ISREG(target.st_mode) && (target.st_mode & 0222) != 0);
-  if (writable && ReplaceFileContents(path, text_, exists ? std::optional<mode_t>(target.st_mode & 07777) : std::nullopt,
-                                      writeHook_))
-    return true;
-  prompt.Message(CatalogueWriteFailedMessage());
-  return false;
+  return fail(ChangeOutcome::NotSaved, CatalogueWriteFailedMessage(), nullptr);
 }
 
 }  // namespace korvena

@@ -57,9 +57,11 @@ class CoreCatalogue {
   CoreCatalogue& operator=(const CoreCatalogue& other);
   CoreCatalogue& operator=(CoreCatalogue&& other);
 
-  // Replaces the text with the file's content up to its first zero byte.
-  // Opens an existing, writable, regular file only; on failure tells the user
-  // and keeps the previous text. Returns the new loaded flag.
+  // Replaces the text with the file's content up to its first zero byte,
+  // read under a shared lock (waiting a few seconds for a run that is
+  // changing it). Any regular file that can be read is loaded, read-only
+  // ones included; a file in UTF-8 is converted to Windows-1251. On failure
+  // tells the user and keeps the previous text. Returns the new loaded flag.
   bool LoadCatalogue(UserPrompt& prompt);
 
   // Entries of one shape family (a CoreShape), in scan order; empty for a
@@ -80,25 +82,34 @@ class CoreCatalogue {
   // "N27", "N87" or "Россия" by substring tests in that order; "N87" otherwise.
   static std::string DeriveMaterial(std::string_view name);
 
-  // Appends a record text at the end and saves. Returns whether the file was
-  // written; the text in memory keeps the record either way.
+  // Every change is made to the file as it is on disk at that moment, under
+  // an exclusive lock, and replaces it whole; the text then holds what the
+  // file holds: the changed text when it was written, the file's unchanged
+  // content when it was not (read-only, busy, failed write). A missing file
+  // is created from the text held in memory with the change.
+
+  // Appends a record text at the end of the file's text and saves. Returns
+  // whether the file was written.
   bool AppendCoreRecord(std::string_view recordText, UserPrompt& prompt);
 
   // Outcome of RemoveCoreRecord.
   enum class RemoveResult {
     Removed,       // the record was cut out and the file written
-    RemovedNotSaved,  // cut out of the text, but the file could not be written
+    NotSaved,      // the file could not be written; nothing removed, user told
+    ReadOnly,      // the file is read-only; nothing removed, user told
     NotARecord,    // no record has this name line; nothing removed, user told
+    AlreadyGone,   // the name is no longer in the file at all; user told
   };
-  // Cuts the record with this exact name line out of the text and saves. When
-  // no record carries the name line (an entry cut out of another record's
-  // name), nothing is removed and the user is told why.
+  // Cuts the record with this exact name line out of the file's text and
+  // saves. When no record carries the name line (an entry cut out of another
+  // record's name), nothing is removed and the user is told why.
   RemoveResult RemoveCoreRecord(std::string_view name, UserPrompt& prompt);
 
-  // Writes the whole text to a temporary file beside the catalogue, flushes it
-  // to disk and renames it over the catalogue, so the old file stays whole
-  // until the new one is complete. On failure tells the user, leaves the file
-  // as it was and returns false.
+  // Writes the whole text held in memory over the file, through a temporary
+  // file beside it that is flushed and renamed over it, so the old file stays
+  // whole until the new one is complete; a symbolic link keeps pointing at
+  // the new content. A read-only file is left alone. On failure tells the
+  // user, leaves the file and the text as they were and returns false.
   bool SaveCatalogue(UserPrompt& prompt);
 
   const std::string& Text() const { return text_; }
@@ -115,6 +126,13 @@ class CoreCatalogue {
   void SetWriteHook(WriteHook hook) { writeHook_ = std::move(hook); }
 
  private:
+  enum class ChangeOutcome { Written, ReadOnly, NotSaved, Refused };
+  // Reads the file under an exclusive lock (the text held in memory when
+  // there is none), lets `edit` change that text (false: refused, nothing
+  // written) and writes it back. Afterwards the text is what the file holds,
+  // except that with `keepText` a failure leaves the text as it was.
+  ChangeOutcome ChangeFile(const std::function<bool(std::string& text)>& edit, UserPrompt& prompt,
+                           bool keepText = false);
   void IndexNameLines();
   std::vector<std::string> ScanCoreNames(int shape) const;
   // Offset of the "[" of the first "[" name "]" in the text, or npos.
@@ -148,5 +166,18 @@ std::string MissingCatalogueMessage();
 std::string OversizedCatalogueMessage();
 std::string CatalogueWriteFailedMessage();
 std::string NotARecordMessage();
+std::string ReadOnlyCatalogueMessage();
+std::string CatalogueBusyMessage();
+std::string CoreAlreadyGoneMessage();
+
+// The record with this exact name line cut out of the text, from its "[" to
+// the next record's "[" or the end. False, and the text untouched, when no
+// "[" name "]" stands in it.
+bool CutCoreRecord(std::string& text, std::string_view name);
+
+// The catalogue's text from the bytes of its file: up to the first zero byte,
+// and converted to Windows-1251 when it is UTF-8 (with a byte-order mark, or
+// valid UTF-8 holding characters beyond ASCII).
+std::string CatalogueTextFromFile(std::string_view bytes);
 
 }  // namespace korvena

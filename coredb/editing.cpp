@@ -4,6 +4,7 @@
 
 #include "base/messages.h"
 #include "coredb/geometry.h"
+#include "coredb/shapes.h"
 #include "engine/materials.h"
 #include "engine/text.h"
 
@@ -36,16 +37,9 @@ std::string MaterialSuffix(std::string_view material) {
 }
 
 std::string AddShapePrefix(int shape, std::string name) {
-  const char* letters = nullptr;
-  switch (shape) {
-    case ShapeE: letters = "E"; break;
-    case ShapeEI: letters = "EI"; break;
-    case ShapeER: letters = "ER"; break;
-    case ShapeETD: letters = "ETD"; break;
-    case ShapeR: letters = "R"; break;
-    default: return name;  // RM and other shapes carry no prefix
-  }
-  if (name.find(letters) == std::string::npos) name.insert(0, std::string(letters) + " ");
+  const ShapeInfo* info = FindShape(shape);
+  if (info == nullptr || !info->prefixesNames) return name;  // RM and other shapes carry no prefix
+  if (name.find(info->letters) == std::string::npos) name.insert(0, std::string(info->letters) + " ");
   return name;
 }
 
@@ -147,7 +141,7 @@ AddCoreResult OnAddCore(AddCoreRequest& request, CoreCatalogue& catalogue, UserP
   result.record = FormatCoreRecord(result.name, request.data[DataAe], request.data[DataAn],
                                    request.data[Datale], request.data[DataVe], request.data[Datamu]);
   result.saved = catalogue.AppendCoreRecord(result.record, prompt);
-  result.status = AddCoreStatus::Added;
+  result.status = result.saved ? AddCoreStatus::Added : AddCoreStatus::NotSaved;
   return result;
 }
 

@@ -38,6 +38,7 @@ enum class AddCoreStatus {
   MissingName,
   MissingDimensions,
   BadData,            // by data: a value the catalogue would read as no positive number
+  NotSaved,           // the record was built, but the file did not take it (user told)
   Added,
 };
 
@@ -48,8 +49,8 @@ struct AddCoreResult {
   std::string name;
   bool nameTaken = false;  // the name check was reached
   int badField = -1;       // the DataField refused (BadData only)
-  std::string record;      // the record text appended (Added only)
-  bool saved = false;      // the file was rewritten (Added only)
+  std::string record;      // the record text built (Added and NotSaved)
+  bool saved = false;      // the file was rewritten with it (Added only)
 };
 
 // " N27", " N87", " Россия" by substring tests on the material, or nothing.
@@ -65,7 +66,9 @@ std::string FormatCoreRecord(std::string_view name, std::string_view Ae, std::st
                              std::string_view le, std::string_view Ve, std::string_view mu);
 
 // Validates in order (each failure shows its message and ends with no change),
-// builds the name and the record, appends it and saves.
+// builds the name and the record, appends it to the file and saves. A file
+// that cannot take it (read-only, busy, failed write) ends with NotSaved and
+// the catalogue as the file holds it.
 AddCoreResult OnAddCore(AddCoreRequest& request, CoreCatalogue& catalogue, UserPrompt& prompt);
 
 // Texts (Windows-1251).

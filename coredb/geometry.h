@@ -22,6 +22,13 @@ struct CoreGeometry {
 // shape. Nothing is checked: negative or non-finite results come out as computed.
 CoreGeometry ComputeCoreGeometry(int shape, const CoreDimensions& d);
 
+// The formulas, one per kind of core (the shape registry names which shape
+// uses which): E, EI, the round centre leg of ER and ETD, and the ring.
+CoreGeometry EGeometry(const CoreDimensions& d);
+CoreGeometry EIGeometry(const CoreDimensions& d);
+CoreGeometry RoundLegGeometry(const CoreDimensions& d);
+CoreGeometry RingGeometry(const CoreDimensions& d);
+
 // The value texts a record stores: "%.2f", "%.2f", "%.1f", "%.3f".
 struct CoreGeometryTexts {
   std::string Ae, An, le, Ve;

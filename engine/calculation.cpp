@@ -6,37 +6,36 @@
 
 namespace korvena {
 
+namespace {
+
+// The carried values as pairs of members: the state's and the result's.
+template <class Visit>
+void ForEachCarriedValue(Visit visit) {
+  visit(&CarriedState::induction, &DesignResult::induction);
+  visit(&CarriedState::specificLoss, &DesignResult::specificLoss);
+  visit(&CarriedState::coreLoss, &DesignResult::coreLoss);
+  visit(&CarriedState::coreLossText, &DesignResult::coreLossText);
+  visit(&CarriedState::temperatureClass, &DesignResult::temperatureClass);
+  visit(&CarriedState::primaryMin, &DesignResult::primaryMin);
+  visit(&CarriedState::primaryNom, &DesignResult::primaryNom);
+  visit(&CarriedState::primaryMax, &DesignResult::primaryMax);
+  visit(&CarriedState::dutyMax, &DesignResult::dutyMax);
+  visit(&CarriedState::primaryRmsCurrent, &DesignResult::primaryRmsCurrent);
+  visit(&CarriedState::supplyCurrent, &DesignResult::supplyCurrent);
+  visit(&CarriedState::candidateCapacity, &DesignResult::candidateCapacity);
+}
+
+}  // namespace
+
 CarriedState CarriedFrom(const DesignResult& r) {
   CarriedState c;
-  c.induction = r.induction;
-  c.specificLoss = r.specificLoss;
-  c.coreLoss = r.coreLoss;
-  c.coreLossText = r.coreLossText;
-  c.temperatureClass = r.temperatureClass;
-  c.primaryMin = r.primaryMin;
-  c.primaryNom = r.primaryNom;
-  c.primaryMax = r.primaryMax;
-  c.dutyMax = r.dutyMax;
-  c.primaryRmsCurrent = r.primaryRmsCurrent;
-  c.supplyCurrent = r.supplyCurrent;
-  c.candidateCapacity = r.candidateCapacity;
+  ForEachCarriedValue([&](auto state, auto result) { c.*state = r.*result; });
   return c;
 }
 
 DesignResult PrepareDesign(const DesignInput& in, const CarriedState& carried) {
   DesignResult r;
-  r.induction = carried.induction;
-  r.specificLoss = carried.specificLoss;
-  r.coreLoss = carried.coreLoss;
-  r.coreLossText = carried.coreLossText;
-  r.temperatureClass = carried.temperatureClass;
-  r.primaryMin = carried.primaryMin;
-  r.primaryNom = carried.primaryNom;
-  r.primaryMax = carried.primaryMax;
-  r.dutyMax = carried.dutyMax;
-  r.primaryRmsCurrent = carried.primaryRmsCurrent;
-  r.supplyCurrent = carried.supplyCurrent;
-  r.candidateCapacity = carried.candidateCapacity;
+  ForEachCarriedValue([&](auto state, auto result) { r.*result = carried.*state; });
 
   if (in.supplyKind == MainsSupply) {
     r.busMin = in.supplyMin * MAINS_TO_DC_FACTOR;

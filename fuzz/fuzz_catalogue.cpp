@@ -15,8 +15,9 @@
 // span starting at its name line (or nothing, with a message, when no record
 // has that name line) and leaves every other byte as it was; an appended record
 // becomes the text's tail and reads back as written; every save hands the
-// writer the whole text and a failed one is reported; a saved catalogue loads
-// back byte for byte; an added core is the text's new tail under the name
+// writer the whole text and a failed one is reported, and a change that is
+// not written leaves the text as it was; a saved catalogue loads back byte for
+// byte, or converted when it is UTF-8; an added core is the text's new tail under the name
 // built from what was typed, by dimensions with number texts of its four
 // computed values, or a refusal with one message and nothing changed.
 #include <algorithm>
@@ -195,7 +196,9 @@ void CheckRecordRead(const CoreCatalogue& cat, const std::string& name) {
 
 // With `reachesWriter` false the catalogue's folder does not exist: the save
 // fails before any file is made, which keeps the many removes of one input off
-// the disk.
+// the disk. The catalogue's file does not exist either way, so the change is
+// made to the text in memory; a change that is not written leaves that text
+// as it was.
 void CheckRemove(const CoreCatalogue& base, const std::string& name, bool reachesWriter) {
   CoreCatalogue copy = base;
   CapturingWriter writer;
@@ -203,18 +206,22 @@ void CheckRemove(const CoreCatalogue& base, const std::string& name, bool reache
   CountingPrompt prompt;
   const std::string& old = base.Text();
   const CoreCatalogue::RemoveResult result = copy.RemoveCoreRecord(name, prompt);
-  const std::string& now = copy.Text();
+  FUZZ_CHECK(copy.Text() == old);
 
   const std::string line = "[" + name + "]";
   const std::size_t at = old.find(line);
+  std::string now = old;
+  FUZZ_CHECK(korvena::CutCoreRecord(now, name) == (at != npos));
   if (at == npos) {
-    FUZZ_CHECK(result == CoreCatalogue::RemoveResult::NotARecord);
+    const bool gone = old.find(name) == npos;
+    FUZZ_CHECK(result == (gone ? CoreCatalogue::RemoveResult::AlreadyGone : CoreCatalogue::RemoveResult::NotARecord));
     FUZZ_CHECK(now == old);
     FUZZ_CHECK(writer.calls == 0);
-    FUZZ_CHECK(prompt.messages.size() == 1 && prompt.messages[0] == korvena::NotARecordMessage());
+    FUZZ_CHECK(prompt.messages.size() == 1 &&
+               prompt.messages[0] == (gone ? korvena::CoreAlreadyGoneMessage() : korvena::NotARecordMessage()));
     return;
   }
-  FUZZ_CHECK(result == CoreCatalogue::RemoveResult::RemovedNotSaved);
+  FUZZ_CHECK(result == CoreCatalogue::RemoveResult::NotSaved);
   if (reachesWriter) FUZZ_CHECK(writer.calls == 1 && writer.bytes == now);
   else FUZZ_CHECK(writer.calls == 0);
   CheckSaveOutcome(false, prompt, 0);
@@ -260,9 +267,10 @@ void CheckAppend(const CoreCatalogue& base, const AppendTexts& t) {
   writer.Attach(copy);
   CountingPrompt prompt;
   const bool saved = copy.AppendCoreRecord(rec, prompt);
-  FUZZ_CHECK(copy.Text() == base.Text() + rec);  // the new tail, nothing else changed
-  FUZZ_CHECK(writer.calls == 1 && writer.bytes == copy.Text());
+  FUZZ_CHECK(writer.calls == 1 && writer.bytes == base.Text() + rec);  // the new tail, nothing else changed
   CheckSaveOutcome(saved, prompt, 0);
+  FUZZ_CHECK(copy.Text() == base.Text());  // not written, so not kept
+  copy.SetText(writer.bytes);
 
   const korvena::CoreRecordTexts r = copy.ReadCoreRecord(t.name);
   const std::array<const std::string*, 5> read{&r.Ae, &r.An, &r.le, &r.Ve, &r.mu};
@@ -314,7 +322,7 @@ void CheckAddCore(const CoreCatalogue& base, const AppendTexts& t, korvena::AddM
   CountingAsker prompt;
   const korvena::AddCoreResult r = korvena::OnAddCore(request, copy, prompt);
   FUZZ_CHECK(prompt.asked == 1);  // the material question, answered OK
-  if (r.status != korvena::AddCoreStatus::Added) {
+  if (r.status != korvena::AddCoreStatus::NotSaved) {
     FUZZ_CHECK(r.status == korvena::AddCoreStatus::MissingMu || r.status == korvena::AddCoreStatus::MissingName ||
                r.status == korvena::AddCoreStatus::MissingDimensions ||
                (r.status == korvena::AddCoreStatus::BadData && mode == korvena::AddMode::ByData));
@@ -326,7 +334,7 @@ void CheckAddCore(const CoreCatalogue& base, const AppendTexts& t, korvena::AddM
   FUZZ_CHECK(!r.saved);  // the catalogue's folder does not exist
   FUZZ_CHECK(prompt.messages.size() == 1 && prompt.messages[0] == korvena::CatalogueWriteFailedMessage());
   FUZZ_CHECK(r.name == korvena::BuildCoreName(shape, t.name, material));
-  FUZZ_CHECK(copy.Text() == base.Text() + r.record);
+  FUZZ_CHECK(copy.Text() == base.Text());  // not written, so not kept
   FUZZ_CHECK(r.record.rfind("[" + r.name + "]\r\nAe = ", 0) == 0);
   FUZZ_CHECK(request.data[korvena::Datamu] == asTyped.data[korvena::Datamu]);
   if (mode == korvena::AddMode::ByData) {
@@ -356,8 +364,15 @@ void CheckSaveAndLoad(const CoreCatalogue& base) {
   CoreCatalogue reader(g_catalogue);
   FUZZ_CHECK(reader.LoadCatalogue(prompt));
   FUZZ_CHECK(prompt.messages.empty());
-  FUZZ_CHECK(reader.Text() == base.Text());
-  FUZZ_CHECK(reader.ListCoreNames(korvena::ShapeRM) == base.ListCoreNames(korvena::ShapeRM));
+  // Byte for byte, unless the text is UTF-8, which the reader converts.
+  const std::string expected = korvena::CatalogueTextFromFile(base.Text());
+  FUZZ_CHECK(reader.Text() == expected);
+  if (expected == base.Text())
+    FUZZ_CHECK(reader.ListCoreNames(korvena::ShapeRM) == base.ListCoreNames(korvena::ShapeRM));
+  else
+    FUZZ_CHECK(expected == korvena::Cp1251FromUtf8(base.Text().substr(base.Text().rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0)));
+  // The other checks change the text in memory: no file may stand under it.
+  ::unlink(g_catalogue.c_str());
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ korvena_install_deps() {
   local pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-charts-dev fonts-dejavu-core fonts-dejavu-extra)
   if [ "$mode" = test ]; then
     pkgs+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev)
+    # The Debian package (dpkg-shlibdeps finds its dependencies) and its
+    # checks: lintian, the desktop entry and AppStream validators, man, and
+    # bash completion.
+    pkgs+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base bash-completion)
   fi
   local missing
   missing=$(korvena_missing_packages "${pkgs[@]}")

@@ -247,17 +247,14 @@ SettingsStatus DecodeSettings(std::string_view bytes, MainFormState& state) {
 }
 
 SettingsStatus LoadSettings(MainFormState& state, UserPrompt& prompt, const std::string& path) {
-  // Non-blocking so that a FIFO of that name cannot hang the start-up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return SettingsStatus::NotLoaded;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-    ::close(fd);
+  // A shared lock, waiting a few seconds for a run that is saving; after
+  // that the file is read all the same, since saves replace it whole.
+  LockedFile file(path, LockedFile::Kind::Shared);
+  if (file.status() != LockedFile::Status::Locked && file.status() != LockedFile::Status::TimedOut)
     return SettingsStatus::NotLoaded;
-  }
-  FileSource src(fd, static_cast<std::uint64_t>(st.st_size));
+  if (file.info().st_size < 0) return SettingsStatus::NotLoaded;
+  FileSource src(file.fd(), static_cast<std::uint64_t>(file.info().st_size));
   SettingsStatus status = DecodeFrom(src, state);
-  ::close(fd);
   if (status != SettingsStatus::Loaded) prompt.Error(SettingsErrorText(status));
   return status;
 }
@@ -266,18 +263,21 @@ bool SaveSettings(const MainFormState& state, const std::string& path) {
   if (path.empty()) return false;
   const std::string bytes = EncodeSettings(state);
 
-  // A settings file the user may not write stays as it is, as it would if it
-  // were rewritten in place; the replacement keeps its permissions.
-  std::optional<mode_t> keepMode;
+  // An exclusive lock against runs reading or saving at the same moment.
+  LockedFile file(path, LockedFile::Kind::Exclusive);
+  if (file.status() == LockedFile::Status::Missing) return ReplaceFileContents(path, bytes, std::nullopt);
+  // A link keeps pointing at the settings: its target is replaced. A
+  // read-only file stays as it is, for every user, root included; the
+  // replacement keeps the old file's permissions.
+  const std::string target = ReplacementTarget(path);
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
-    if (::access(path.c_str(), W_OK) != 0) return false;
-    keepMode = old.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    return false;
+  if (file.status() == LockedFile::Status::Locked || file.status() == LockedFile::Status::TimedOut) {
+    old = file.info();
+  } else if (file.status() != LockedFile::Status::Unreadable || ::stat(target.c_str(), &old) != 0) {
+    return false;  // a folder or some other thing of that name
   }
-
-  return ReplaceFileContents(path, bytes, keepMode);
+  if (!MayOverwrite(target, old)) return false;
+  return ReplaceFileContents(target, bytes, old.st_mode & 07777);
 }
 
 }  // namespace korvena

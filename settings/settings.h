@@ -48,7 +48,8 @@ std::string EncodeSettings(const MainFormState& state);
 // Never returns NotLoaded.
 SettingsStatus DecodeSettings(std::string_view bytes, MainFormState& state);
 
-// Reads the settings file into the record. A missing or unopenable file gives
+// Reads the settings file into the record, under a shared lock that waits a
+// few seconds for a run saving it. A missing or unopenable file gives
 // NotLoaded and leaves the record as it was. A damaged file resets the record to
 // the built-in defaults and shows SettingsErrorText through prompt.Error before
 // returning PastEnd or UnknownError. Reads field by field: a length is checked
@@ -58,8 +59,9 @@ SettingsStatus LoadSettings(MainFormState& state, UserPrompt& prompt,
 
 // Writes the record to a temporary file in the same folder, flushes it to disk
 // and renames it over the settings file, so a failed save leaves the old file as
-// it was. Refuses to replace an existing file the user may not write. Returns
-// false on any failure.
+// it was; a symbolic link stays and its target gets the new content. Refuses to
+// replace a file without write permission bits (for every user, root included)
+// or one the user may not write. Returns false on any failure.
 bool SaveSettings(const MainFormState& state, const std::string& path = kSettingsFileName);
 
 }  // namespace korvena

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "coredb/catalogue.h"
+#include "coredb/shapes.h"
 #include "engine/calculation.h"
 #include "engine/text.h"
 #include "settings/settings.h"
@@ -35,6 +36,7 @@
 #include "app/sweep.h"
 #include "qtsupport/qt_text.h"
 #include "ui/sweep_plot.h"
+#include "version.h"
 
 namespace korvena {
 namespace {
@@ -79,6 +81,7 @@ constexpr const char kUsage[] =
     "                    window \"Графики\" shows them; without --sweep the\n"
     "                    frequency from 10 to 400 kHz in 100 points\n"
     "  -h, --help        show this text\n"
+    "  --version         show the version of Korvena\n"
     "\n"
     "Whole numbers (the index of the window's button):\n"
     "  autoCoreSelection  1 the first catalogue core of the shape that passes the\n"
@@ -163,6 +166,7 @@ struct Options {
   bool json = false;
   bool save = false;
   bool help = false;
+  bool version = false;
   std::optional<SweepRange> sweep;
   std::optional<std::string> plot;  // UTF-8 path
 };
@@ -242,9 +246,8 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 // 0..5, or the shape's name as the shape buttons show it (either E).
 std::optional<int> ParseShape(const QString& text) {
   const QString upper = text.toUpper();
-  static const char* const kNames[] = {"E", "EI", "ER", "ETD", "R", "RM"};
-  for (int shape = 0; shape < 6; ++shape) {
-    if (upper == QString::number(shape) || upper == QLatin1String(kNames[shape])) return shape;
+  for (const ShapeInfo& shape : Shapes()) {
+    if (upper == QString::number(shape.id) || upper == QLatin1String(shape.letters)) return shape.id;
   }
   if (upper == QStringLiteral("Е")) return ShapeE;  // the Cyrillic letter of the window's button
   return std::nullopt;
@@ -288,14 +291,16 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption save(QStringLiteral("save"));
   const QCommandLineOption list(QStringLiteral("list"), QString(), QStringLiteral("SHAPE"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
   const QCommandLineOption sweep(QStringLiteral("sweep"), QString(), QStringLiteral("NAME=FROM:TO:STEPS"));
   const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("FILE"));
-  parser.addOptions({dir, set, json, save, list, help, sweep, plot});
+  parser.addOptions({dir, set, json, save, list, help, version, sweep, plot});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
 
   options.help = parser.isSet(help);
+  options.version = parser.isSet(version);
   options.json = parser.isSet(json);
   options.save = parser.isSet(save);
   if (parser.isSet(dir)) options.dir = parser.value(dir).toStdString();
@@ -704,6 +709,10 @@ int Main(int argc, char** argv) {
   }
   if (options.help) {
     WriteOut(std::string(kUsage));
+    return kExitDone;
+  }
+  if (options.version) {
+    WriteOut(std::string("korvena-calc ") + KORVENA_VERSION + "\n");
     return kExitDone;
   }
   if (options.dir && ::chdir(options.dir->c_str()) != 0) {

@@ -5,6 +5,7 @@
 // them, which cost the program's start-up more than the pictures themselves).
 //
 //   render-pictures SOURCE.svg TARGET.argb [SIDE]
+//   render-pictures SOURCE.svg TARGET.png SIDE
 //
 // TARGET holds the header "KVPX", the width and the height (32-bit, little
 // endian), then the premultiplied ARGB32 pixels row after row, each pixel a
@@ -12,7 +13,9 @@
 // resource compiler compresses it.
 //
 // Without SIDE the picture is drawn at its own size; with it, into a square of
-// SIDE pixels (the window icon's sizes). The SVGs stay the editable sources.
+// SIDE pixels (the window icon's sizes). A TARGET ending in ".png" is a plain
+// PNG image instead: the menu icons the package installs. The SVGs stay the
+// editable sources.
 //
 // The drawing is the one the windows made for themselves: an ARGB32
 // premultiplied image cleared to transparent, the whole picture scaled onto
@@ -81,11 +84,27 @@ struct PrivateRuntimeDir {
   PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
 };
 
+// The installed icons of the desktop menu. PNG keeps straight (not
+// premultiplied) alpha, so the drawing is converted to it once and the file
+// must give back exactly that.
+int WritePng(const QImage& drawing, const QString& target) {
+  const QImage straight = drawing.convertToFormat(QImage::Format_ARGB32);
+  if (!straight.save(target, "PNG")) {
+    QFile::remove(target);
+    return Fail("cannot write", target);
+  }
+  if (QImage(target, "PNG").convertToFormat(QImage::Format_ARGB32) != straight) {
+    QFile::remove(target);
+    return Fail("the file does not give back the drawing pixel for pixel", target);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: render-pictures SOURCE.svg TARGET.argb [SIDE]\n");
+    std::fprintf(stderr, "usage: render-pictures SOURCE.svg TARGET.argb|TARGET.png [SIDE]\n");
     return 2;
   }
   const int side = argc == 4 ? ParseSide(argv[3]) : 0;
@@ -117,6 +136,8 @@ int main(int argc, char** argv) {
     QPainter painter(&drawing);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   }
+
+  if (target.endsWith(QStringLiteral(".png"))) return WritePng(drawing, target);
 
   const QByteArray bytes = korvena::EncodePicture(drawing);
   QFile file(target);

@@ -5,6 +5,7 @@
 
 #include "ui/app.h"
 #include "qtsupport/dialog_units.h"
+#include "version.h"
 
 namespace korvena {
 
@@ -25,7 +26,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
   // The program and its version, centred between the icon and the right edge.
-  auto* name = new QLabel(QStringLiteral("Korvena, версия 1800"), this);
+  auto* name = new QLabel(QStringLiteral("Korvena, версия " KORVENA_VERSION), this);
   name->setObjectName(QStringLiteral("label1"));
   name->setTextFormat(Qt::PlainText);
   name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

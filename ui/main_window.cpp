@@ -124,14 +124,20 @@ const ResultSpec kResultFields[] = {
 };
 
 enum class Align { Left, Center, Right };
+// A label's text from the table of result fields: the label, the unit, or
+// both ("label, unit").
+enum class FieldText { None, Label, Unit, LabelWithUnit };
 struct LabelSpec {
   int id;  // 0: a fixed text without an id of its own
-  const char16_t* text;
+  const char16_t* text;  // the fixed text, or nullptr for one from the table
   Box box;
   Align align;
+  const char* field = nullptr;  // the result field's key
+  FieldText part = FieldText::None;
 };
-// The fixed texts. Where the layout gives a position only, the size is the
-// room up to the next control.
+// The fixed texts, and the result panel's labels and units from the table of
+// result fields. Where the layout gives a position only, the size is the room
+// up to the next control.
 const LabelSpec kLabels[] = {
     {0, u"Вид", {20, 90, 18, 8}, Align::Left},
     {0, u"Диапазон (мин., ном., макс.), В", {155, 90, 108, 8}, Align::Left},
@@ -153,30 +159,30 @@ const LabelSpec kLabels[] = {
     {0, u"Форма сердечника", {485, 10, 72, 8}, Align::Center},
     // The results: labels on the left of the group, units right of the values.
     {0, u"Сердечник", {357, 110, 80, 8}, Align::Left},
-    {0, u"Индукция, максимальная", {357, 120, 155, 8}, Align::Left},
-    {0, u"Т", {537, 120, 25, 8}, Align::Left},
-    {0, u"Мощность потерь в магнитопроводе", {357, 130, 145, 8}, Align::Left},
-    {0, u"Вт", {537, 130, 25, 8}, Align::Left},
-    {0, u"Ожидаемый перегрев магнитопровода", {357, 140, 145, 8}, Align::Left},
-    {0, u"град.", {537, 140, 25, 8}, Align::Left},
-    {0, u"Потребляемая нагрузкой мощность", {357, 150, 145, 8}, Align::Left},
-    {0, u"Вт", {537, 150, 25, 8}, Align::Left},
-    {0, u"Коэффициент заполнения окна", {357, 160, 145, 8}, Align::Left},
-    {0, u"Диаметр провода по скин-эффекту", {357, 170, 145, 8}, Align::Left},
-    {0, u"мм", {537, 170, 25, 8}, Align::Left},
-    {0, u"Число витков первичной обмотки", {357, 180, 140, 8}, Align::Left},
-    {0, u"Диаметр провода первичной обмотки", {357, 190, 135, 8}, Align::Left},
-    {0, u"Индуктивность первичной обмотки", {357, 200, 140, 8}, Align::Left},
-    {0, u"Ток намагничивания первичной обмотки", {357, 210, 145, 8}, Align::Left},
-    {0, u"А", {537, 210, 25, 8}, Align::Left},
-    {0, u"Ток потребления", {357, 220, 145, 8}, Align::Left},
-    {0, u"А", {537, 220, 25, 8}, Align::Left},
+    {0, nullptr, {357, 120, 155, 8}, Align::Left, "inductionText", FieldText::Label},
+    {0, nullptr, {537, 120, 25, 8}, Align::Left, "inductionText", FieldText::Unit},
+    {0, nullptr, {357, 130, 145, 8}, Align::Left, "coreLossText", FieldText::Label},
+    {0, nullptr, {537, 130, 25, 8}, Align::Left, "coreLossText", FieldText::Unit},
+    {0, nullptr, {357, 140, 145, 8}, Align::Left, "overheatText", FieldText::Label},
+    {0, nullptr, {537, 140, 25, 8}, Align::Left, "overheatText", FieldText::Unit},
+    {0, nullptr, {357, 150, 145, 8}, Align::Left, "loadPowerText", FieldText::Label},
+    {0, nullptr, {537, 150, 25, 8}, Align::Left, "loadPowerText", FieldText::Unit},
+    {0, nullptr, {357, 160, 145, 8}, Align::Left, "windowFillText", FieldText::Label},
+    {0, nullptr, {357, 170, 145, 8}, Align::Left, "skinDiameterText", FieldText::Label},
+    {0, nullptr, {537, 170, 25, 8}, Align::Left, "skinDiameterText", FieldText::Unit},
+    {0, nullptr, {357, 180, 140, 8}, Align::Left, "primaryTurnsText", FieldText::Label},
+    {0, nullptr, {357, 190, 135, 8}, Align::Left, "primaryWireText", FieldText::Label},
+    {0, nullptr, {357, 200, 140, 8}, Align::Left, "inductanceText", FieldText::Label},
+    {0, nullptr, {357, 210, 145, 8}, Align::Left, "magnetisingCurrentText", FieldText::Label},
+    {0, nullptr, {537, 210, 25, 8}, Align::Left, "magnetisingCurrentText", FieldText::Unit},
+    {0, nullptr, {357, 220, 145, 8}, Align::Left, "supplyCurrentText", FieldText::Label},
+    {0, nullptr, {537, 220, 25, 8}, Align::Left, "supplyCurrentText", FieldText::Unit},
     {0, u"Выходные характеристики", {380, 230, 160, 8}, Align::Center},
-    {0, u"Число витков", {375, 240, 26, 16}, Align::Center},
-    {0, u"Диаметр мм х число жил", {405, 240, 42, 16}, Align::Center},
-    {1030, u"Напр. мин, В", {455, 240, 24, 16}, Align::Center},
-    {1038, u"Напр. ном, В", {490, 240, 24, 16}, Align::Center},
-    {1045, u"Напр. макс, В", {525, 240, 24, 16}, Align::Center},
+    {0, nullptr, {375, 240, 26, 16}, Align::Center, "outputTurnsText", FieldText::LabelWithUnit},
+    {0, nullptr, {405, 240, 42, 16}, Align::Center, "outputWireText", FieldText::LabelWithUnit},
+    {1030, nullptr, {455, 240, 24, 16}, Align::Center, "outputVoltageMinText", FieldText::LabelWithUnit},
+    {1038, nullptr, {490, 240, 24, 16}, Align::Center, "outputVoltageNomText", FieldText::LabelWithUnit},
+    {1045, nullptr, {525, 240, 24, 16}, Align::Center, "outputVoltageMaxText", FieldText::LabelWithUnit},
     {0, u"1.", {354, 260, 8, 8}, Align::Right},
     {0, u"2.", {354, 270, 8, 8}, Align::Right},
     {0, u"3.", {354, 280, 8, 8}, Align::Right},
@@ -184,6 +190,19 @@ const LabelSpec kLabels[] = {
 };
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+QString LabelText(const LabelSpec& l) {
+  if (l.text != nullptr) return Text(l.text);
+  const ResultField* field = FindResultField(l.field);
+  if (field == nullptr) return QString();
+  switch (l.part) {
+    case FieldText::Label: return QString::fromUtf8(field->label);
+    case FieldText::Unit: return QString::fromUtf8(field->unit);
+    case FieldText::LabelWithUnit: return Qs(LabelWithUnit(*field));
+    case FieldText::None: break;
+  }
+  return QString();
+}
 
 QRect Place(const Box& b) { return DialogUnits::Standard().Rect(b.x, b.y, b.w, b.h); }
 
@@ -353,7 +372,7 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
 
   int labelNumber = 0;
   for (const LabelSpec& l : kLabels) {
-    auto* label = new QLabel(Text(l.text), c);
+    auto* label = new QLabel(LabelText(l), c);
     label->setObjectName(l.id ? QStringLiteral("static%1").arg(l.id) : QStringLiteral("label%1").arg(++labelNumber));
     label->setTextFormat(Qt::PlainText);
     const Qt::Alignment h = l.align == Align::Left     ? Qt::AlignLeft

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -280,7 +282,6 @@ TEST(LoadCatalogue, FailuresKeepThePreviousTextAndSayTheFileIsMissing) {
     void (*spoil)(const std::string& path);
   } cases[] = {
       {"missing", [](const std::string& p) { ::unlink(p.c_str()); }},
-      {"read-only", [](const std::string& p) { ::chmod(p.c_str(), 0444); }},
       {"a folder", [](const std::string& p) {
          ::unlink(p.c_str());
          ::mkdir(p.c_str(), 0755);
@@ -303,18 +304,28 @@ TEST(LoadCatalogue, FailuresKeepThePreviousTextAndSayTheFileIsMissing) {
   }
 }
 
-TEST(LoadCatalogue, AFileLockedByAnotherProgramIsRefused) {
+// Another run changing the file holds it for a moment: the load waits for
+// it and reads the whole file, instead of calling it missing.
+TEST(LoadCatalogue, WaitsForAnotherRunsExclusiveLock) {
   TempFolder dir;
-  WriteBytes(dir.Catalogue(), Rec("R 1", "1", "1", "1", "1", "1"));
-  int other = ::open(dir.Catalogue().c_str(), O_RDWR);
+  const std::string text = Rec("R 1", "1", "1", "1", "1", "1");
+  WriteBytes(dir.Catalogue(), text);
+  int other = ::open(dir.Catalogue().c_str(), O_RDONLY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::close(other);
+  });
   CoreCatalogue c(dir.Catalogue());
   RecordingPrompt prompt;
-  EXPECT_FALSE(c.LoadCatalogue(prompt));
-  EXPECT_EQ(prompt.Texts(), (Entries{MissingCatalogueMessage()}));
-  ::close(other);
   EXPECT_TRUE(c.LoadCatalogue(prompt));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  release.join();
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_EQ(c.Text(), text);
+  EXPECT_TRUE(prompt.log.empty());
 }
 
 TEST(LoadCatalogue, AFileAboveTheOldBufferIsReadWhole) {
@@ -420,9 +431,9 @@ TEST(SaveCatalogue, AFailedWriteLeavesTheOldFileByteForByte) {
   EXPECT_EQ(ReadBytes(dir.Catalogue()), old);
   EXPECT_EQ(prompt.Texts(), (Entries{CatalogueWriteFailedMessage()}));
   EXPECT_EQ(dir.Names(), (Entries{"BaseCores.txt"}));
-  // The change stays in memory.
-  EXPECT_EQ(c.Text(), old + rec);
-  EXPECT_EQ(c.ReadCoreRecord("R 5").Ae, "5");
+  // The text in memory stays what the file holds.
+  EXPECT_EQ(c.Text(), old);
+  EXPECT_EQ(c.ListCoreNames(ShapeR), (Entries{"R 16/9.6/6.3 N87"}));
 }
 
 TEST(SaveCatalogue, FailuresAreReportedAndChangeNothingOnDisk) {
@@ -443,7 +454,7 @@ TEST(SaveCatalogue, FailuresAreReportedAndChangeNothingOnDisk) {
     c.SetText(old);
     EXPECT_FALSE(c.AppendCoreRecord(Rec("R 2", "2", "2", "2", "2", "2"), prompt));
     EXPECT_EQ(ReadBytes(dir.Catalogue()), old);
-    EXPECT_EQ(prompt.Texts(), (Entries{CatalogueWriteFailedMessage()}));
+    EXPECT_EQ(prompt.Texts(), (Entries{ReadOnlyCatalogueMessage()}));
     EXPECT_EQ(dir.Names(), (Entries{"BaseCores.txt"}));
   }
 }
@@ -509,7 +520,9 @@ TEST(RemoveCoreRecord, AnEntryWithoutANameLineRemovesNothing) {
   }
 }
 
-TEST(RemoveCoreRecord, AFailedSaveKeepsTheFileAndTellsTheUser) {
+// The text keeps showing what the file holds: a removal that was not
+// written is not made in memory either.
+TEST(RemoveCoreRecord, AFailedSaveKeepsTheFileAndTheTextAndTellsTheUser) {
   TempFolder dir;
   const std::string old = Fixture("catalogue-six-families.txt");
   WriteBytes(dir.Catalogue(), old);
@@ -517,10 +530,10 @@ TEST(RemoveCoreRecord, AFailedSaveKeepsTheFileAndTellsTheUser) {
   RecordingPrompt prompt;
   ASSERT_TRUE(cat.LoadCatalogue(prompt));
   cat.SetWriteHook([](int, std::string_view) { return false; });
-  EXPECT_EQ(cat.RemoveCoreRecord("ER 28 N87", prompt),
-            CoreCatalogue::RemoveResult::RemovedNotSaved);
+  EXPECT_EQ(cat.RemoveCoreRecord("ER 28 N87", prompt), CoreCatalogue::RemoveResult::NotSaved);
   EXPECT_EQ(ReadBytes(dir.Catalogue()), old);
-  EXPECT_TRUE(cat.ListCoreNames(ShapeER).empty());
+  EXPECT_EQ(cat.Text(), old);
+  EXPECT_EQ(cat.ListCoreNames(ShapeER), (Entries{"ER 28 N87"}));
   EXPECT_EQ(prompt.Texts(), (Entries{CatalogueWriteFailedMessage()}));
 }
 

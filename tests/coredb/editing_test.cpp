@@ -262,7 +262,9 @@ TEST(OnAddCore, AnExistingNameIsAppendedAgainAndTheFirstRecordWins) {
   EXPECT_EQ(ReadBytes(dir.Catalogue()), first + Rec("R 10 N87", "9", "9", "9", "9", "9"));
 }
 
-TEST(OnAddCore, AFailedWriteKeepsTheNewRecordInMemoryOnly) {
+// The catalogue keeps showing what the file holds: a record that was not
+// written is not in memory either.
+TEST(OnAddCore, AFailedWriteAddsTheRecordNowhere) {
   TempFolder dir;
   const std::string old = Rec("R 1", "1", "1", "1", "1", "1");
   WriteBytes(dir.Catalogue(), old);
@@ -272,10 +274,12 @@ TEST(OnAddCore, AFailedWriteKeepsTheNewRecordInMemoryOnly) {
   cat.SetWriteHook([](int, std::string_view) { return false; });
   AddCoreRequest r = ByData(ShapeR, "2", "", {"2", "2", "2", "2", "2"});
   AddCoreResult result = OnAddCore(r, cat, prompt);
-  EXPECT_EQ(result.status, AddCoreStatus::Added);
+  EXPECT_EQ(result.status, AddCoreStatus::NotSaved);
   EXPECT_FALSE(result.saved);
+  EXPECT_EQ(Utf8FromCp1251(result.record), "[R 2]\r\nAe = 2\r\nAn = 2\r\nle = 2\r\nVe = 2\r\nmu = 2\r\n\r\n");
   EXPECT_EQ(ReadBytes(dir.Catalogue()), old);
-  EXPECT_EQ(cat.ListCoreNames(ShapeR), (Entries{"R 1", "R 2"}));
+  EXPECT_EQ(cat.Text(), old);
+  EXPECT_EQ(cat.ListCoreNames(ShapeR), (Entries{"R 1"}));
   EXPECT_EQ(prompt.Texts(), (Entries{AddMaterialQuestion(), CatalogueWriteFailedMessage()}));
 }
 

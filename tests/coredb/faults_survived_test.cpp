@@ -187,7 +187,8 @@ TEST(CatalogueSurvives, AProcessKilledWhileItRewritesTheFile) {
 
 // A full disk: every way of changing the catalogue, with the disk full from
 // the first byte or part-way through. The file keeps the last good catalogue
-// (or stays absent, never empty), the user is told, the change stays in memory.
+// (or stays absent, never empty), the user is told, and the text in memory
+// stays what the file holds.
 TEST(CatalogueSurvives, AFullDisk) {
   enum class Change { Append, Remove, AddCore };
   struct Case {
@@ -222,18 +223,13 @@ TEST(CatalogueSurvives, AFullDisk) {
       RecordingPrompt prompt;
       if (c.oldFile && !cat.LoadCatalogue(prompt)) return 11;
       const std::string before = cat.Text();
-      std::string expected;  // the text in memory afterwards
       switch (c.change) {
         case Change::Append:
           if (cat.AppendCoreRecord(added, prompt)) return 12;
-          expected = before + added;
           break;
         case Change::Remove: {
-          const std::string gone = Rec("R 10.0/6.0/4.0 N87", "8.00", "19.79", "25.1", "0.201", "2200");
-          if (cat.RemoveCoreRecord("R 10.0/6.0/4.0 N87", prompt) != CoreCatalogue::RemoveResult::RemovedNotSaved)
+          if (cat.RemoveCoreRecord("R 10.0/6.0/4.0 N87", prompt) != CoreCatalogue::RemoveResult::NotSaved)
             return 13;
-          expected = before;
-          expected.erase(expected.find(gone), gone.size());
           break;
         }
         case Change::AddCore: {
@@ -245,13 +241,12 @@ TEST(CatalogueSurvives, AFullDisk) {
           // Long enough to cross 4 KiB, and still a number a design can use.
           request.data = {"7." + std::string(5000, '7'), "1", "1", "1", "1"};
           AddCoreResult r = OnAddCore(request, cat, prompt);
-          if (r.status != AddCoreStatus::Added || r.saved) return 14;
-          expected = before + r.record;
+          if (r.status != AddCoreStatus::NotSaved || r.saved) return 14;
           prompt.log.erase(prompt.log.begin());  // the material question
           break;
         }
       }
-      if (cat.Text() != expected) return 15;
+      if (cat.Text() != before) return 15;
       if (prompt.Texts() != Names{CatalogueWriteFailedMessage()}) return 16;
       return 0;
     });

@@ -42,7 +42,7 @@ TEST(CatalogueCopies, FindTheirNameLinesAfterTheOriginalHasChanged) {
       EXPECT_EQ(copy.ReadCoreRecord(c.name).Ae, c.Ae);
       RecordingPrompt prompt;
       copy.SetWriteHook([](int, std::string_view) { return false; });
-      EXPECT_EQ(copy.RemoveCoreRecord(c.name, prompt), CoreCatalogue::RemoveResult::RemovedNotSaved);
+      EXPECT_EQ(copy.RemoveCoreRecord(c.name, prompt), CoreCatalogue::RemoveResult::NotSaved);
     }
     {  // a copy assigned over another catalogue, then the original gone
       CoreCatalogue copy("/nonexistent/BaseCores.txt");

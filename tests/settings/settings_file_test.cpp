@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file_replace.h"
 #include "engine/text.h"
 #include "settings/settings.h"
 #include "settings_fixtures.h"
@@ -202,6 +203,89 @@ TEST(SettingsFile, SaveOverReadOnlyFileFailsAndKeepsIt) {
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
   EXPECT_TRUE(InChild([&] { return !SaveSettings(Changed(), path); }, true));
   EXPECT_EQ(ReadFile(path), "frozen");
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"Korvena.ini"});
+}
+
+// The one rule for read-only files: without a write permission bit the file
+// is never replaced, whoever runs the program, root included.
+TEST(SettingsFile, AFileWithoutWriteBitsIsKeptForRootToo) {
+  const struct {
+    const char* who;
+    bool unprivileged;
+    mode_t mode;
+  } cases[] = {
+      {"this user", false, 0444}, {"this user", false, 0400}, {"this user", false, 0555},
+      {"another user", true, 0444},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.who) + " " + std::to_string(c.mode));
+    ScratchFolder dir;
+    const std::string path = dir.File("Korvena.ini");
+    WriteFile(path, "frozen");
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    EXPECT_TRUE(InChild([&] { return !SaveSettings(Changed(), path); }, c.unprivileged));
+    EXPECT_EQ(ReadFile(path), "frozen");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"Korvena.ini"});
+  }
+}
+
+// A settings file reached through a symbolic link: the link stays, its
+// target gets the new settings and keeps its permissions; so does a link to
+// a link.
+TEST(SettingsFile, ALinkedFileIsReplacedWhereItLies) {
+  for (int hops : {1, 2}) {
+    SCOPED_TRACE(hops);
+    ScratchFolder dir;
+    ASSERT_EQ(::mkdir(dir.File("elsewhere").c_str(), 0755), 0);
+    const std::string target = dir.File("elsewhere/settings.bin");
+    WriteFile(target, EncodeSettings(MainFormState()));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    std::string linkTo = "elsewhere/settings.bin";
+    if (hops == 2) {
+      ASSERT_EQ(::symlink(linkTo.c_str(), dir.File("middle").c_str()), 0);
+      linkTo = "middle";
+    }
+    const std::string path = dir.File("Korvena.ini");
+    ASSERT_EQ(::symlink(linkTo.c_str(), path.c_str()), 0);
+
+    ASSERT_TRUE(SaveSettings(Changed(), path));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadFile(target), EncodeSettings(Changed()));
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    MainFormState loaded;
+    RecordingPrompt prompt;
+    EXPECT_EQ(LoadSettings(loaded, prompt, path), SettingsStatus::Loaded);
+    EXPECT_EQ(Stored(loaded), Stored(Changed()));
+  }
+}
+
+// A save killed before its rename leaves a temporary file; the next save
+// clears it away once its process is gone.
+TEST(SettingsFile, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+  ScratchFolder dir;
+  const std::string path = dir.File("Korvena.ini");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Dies with its temporary file written and not yet renamed.
+    ReplaceFileContents(path, "half", std::nullopt, [](int fd, std::string_view bytes) {
+      (void)WriteAllBytes(fd, bytes);
+      ::_exit(0);
+      return false;
+    });
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string leftover = "Korvena.ini.tmp" + std::to_string(child) + "-0";
+  ASSERT_EQ(dir.Names(), std::set<std::string>{leftover});
+  ASSERT_TRUE(SaveSettings(Changed(), path));
   EXPECT_EQ(dir.Names(), std::set<std::string>{"Korvena.ini"});
 }
 

@@ -27,6 +27,7 @@
 #include "engine/design.h"
 #include "engine/text.h"
 #include "settings/settings.h"
+#include "version.h"
 
 extern char** environ;
 
@@ -187,6 +188,18 @@ TEST_F(KorvenaCalcTest, HelpPrintsTheUsageAndCalculatesNothing) {
         "                     begins with it); counts only with autoCoreSelection=0\n",
         "5 --save could not write Korvena.ini, 6 no design: an input, the chosen core\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+// The build's one version, and nothing read or written for it: a damaged
+// settings file beside it makes no difference.
+TEST_F(KorvenaCalcTest, VersionPrintsTheBuildsVersionOnly) {
+  const std::string damaged = "not a settings file";
+  WriteFile("Korvena.ini", damaged);
+  const RunResult r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "korvena-calc " KORVENA_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile("Korvena.ini"), damaged);
 }
 
 // A damaged settings file: its message, status 3, nothing on standard output,

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "main_window_fixture.h"
 #include "qtsupport/dialog_units.h"
 #include "ui/tooltips.h"
+#include "version.h"
 
 namespace korvena::testing {
 namespace {
@@ -443,11 +445,15 @@ TEST_F(MainWindowTest, AboutBox) {
   QString title;
   QSize size;
   QString okText;
+  QString nameText;
   WhenModal([&](QWidget* dialog) {
     title = dialog->windowTitle();
     size = dialog->size();
     auto* ok = dialog->findChild<QPushButton*>("button1");
     okText = ok->text();
+    auto* name = dialog->findChild<QLabel*>("label1");
+    ASSERT_NE(name, nullptr);
+    nameText = name->text();
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(ok->geometry(), QRect(158, 117, 75, 26));  // 105,72 50 x 16 dialog units
     QImage shot = dialog->grab().toImage();
@@ -461,6 +467,8 @@ TEST_F(MainWindowTest, AboutBox) {
   EXPECT_EQ(title, "О програме");
   EXPECT_EQ(size, QSize(390, 154));  // 260 x 95 dialog units
   EXPECT_EQ(okText, "OK");
+  // The version korvena-calc --version and the package carry.
+  EXPECT_EQ(nameText, "Korvena, версия " KORVENA_VERSION);
   EXPECT_TRUE(window_->isVisible());
 }
 
