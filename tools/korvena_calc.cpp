@@ -40,8 +40,10 @@
 #include "settings/settings.h"
 #include "app/design_report.h"
 #include "app/main_window_model.h"
+#include "app/sweep.h"
 #include "qtsupport/qt_text.h"
 #include "qtsupport/report_document.h"
+#include "ui/sweep_plot.h"
 #include "version.h"
 
 namespace korvena {
@@ -61,6 +63,8 @@ constexpr const char kUsage[] =
     "Usage: korvena-calc [-C DIR] [--set NAME=VALUE]... [--json] [--save] [--report FILE]\n"
     "       korvena-calc [-C DIR] --list SHAPE [--json]\n"
     "       korvena-calc [-C DIR] [--set NAME=VALUE]... --candidates SHAPE|all [--json|--csv]\n"
+    "       korvena-calc [-C DIR] [--set NAME=VALUE]... --sweep NAME=FROM:TO:STEPS|cores\n"
+    "                    [--json] [--plot FILE.png|FILE.svg]\n"
     "\n"
     "Starts like the Korvena window (Korvena.ini, then the saved core from\n"
     "BaseCores.txt when automatic selection is off), applies the --set changes\n"
@@ -83,6 +87,19 @@ constexpr const char kUsage[] =
     "                    chosen by hand with automatic selection off; one row\n"
     "                    per core, the automatic selection's core marked\n"
     "  --csv             with --candidates: CSV with a header row\n"
+    "  --sweep NAME=FROM:TO:STEPS\n"
+    "                    after the calculation, calculate again for STEPS values\n"
+    "                    of one input from FROM to TO (2 to 10000 points), each as\n"
+    "                    if typed in the window: frequency (spaced on a\n"
+    "                    logarithmic scale), supplyNom, outputPower1..4 (spaced\n"
+    "                    evenly); prints CSV (UTF-8, header row; a point without a\n"
+    "                    design has empty values and the reason) or with --json\n"
+    "                    one JSON object\n"
+    "  --sweep cores     the same for every catalogue core of the shape, chosen\n"
+    "                    by hand, against its volume Ve\n"
+    "  --plot FILE       draw the sweep's plots into FILE (.png or .svg) as the\n"
+    "                    window \"Графики\" shows them; without --sweep the\n"
+    "                    frequency from 10 to 400 kHz in 100 points\n"
     "  -h, --help        show this text\n"
     "  --version         show the version of Korvena\n"
     "\n"
@@ -174,6 +191,8 @@ struct Options {
   bool save = false;
   bool help = false;
   bool version = false;
+  std::optional<SweepRange> sweep;
+  std::optional<std::string> plot;  // UTF-8 path
 };
 
 // A catalogue name may hold any byte: control bytes reach the terminal as
@@ -208,6 +227,14 @@ std::string TerminalMessage(const std::string& cp1251) {
   }
   return out;
 }
+
+// Boxes nobody sees: the sweep reports a missing catalogue with its points.
+class QuietPrompt : public UserPrompt {
+ public:
+  void Message(const std::string&) override {}
+  bool Ask(const std::string&) override { return false; }
+  void Error(const std::string&) override {}
+};
 
 // Every box the window would show: written to standard error at once, in
 // order, and kept for the JSON report.
@@ -292,7 +319,9 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({dir, set, json, save, list, candidates, csv, report, help, version});
+  const QCommandLineOption sweep(QStringLiteral("sweep"), QString(), QStringLiteral("NAME=FROM:TO:STEPS"));
+  const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("FILE"));
+  parser.addOptions({dir, set, json, save, list, candidates, csv, report, help, version, sweep, plot});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
@@ -332,6 +361,25 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
     options.listShape = ParseShape(parser.value(list));
     if (!options.listShape)
       return "--list needs a shape 0..5 or E, EI, ER, ETD, R, RM, got '" + parser.value(list).toStdString() + "'";
+  }
+  if (parser.isSet(sweep) || parser.isSet(plot)) {
+    if (parser.isSet(list) || parser.isSet(save) || parser.isSet(candidates) || parser.isSet(report))
+      return std::string("--sweep and --plot take no --list, --save, --candidates or --report");
+    if (parser.values(sweep).size() > 1) return std::string("--sweep can be given once");
+    if (parser.values(plot).size() > 1) return std::string("--plot can be given once");
+  }
+  if (parser.isSet(sweep)) {
+    std::string error;
+    options.sweep = ParseSweepArgument(parser.value(sweep).toStdString(), error);
+    if (!options.sweep) return error;
+  }
+  if (parser.isSet(plot)) {
+    const QString file = parser.value(plot);
+    if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+        !file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+      return "--plot needs a file name ending in .png or .svg, got '" + file.toStdString() + "'";
+    options.plot = file.toStdString();
+    if (!options.sweep) options.sweep = DefaultFrequencySweep();
   }
   return std::nullopt;
 }
@@ -570,6 +618,70 @@ bool WriteDesignReport(const std::string& path, const MainWindowModel& model) {
   return false;
 }
 
+QJsonObject PointJson(const SweepPoint& p) {
+  QJsonObject o;
+  o["x"] = JsonNumber(p.x);
+  o["core"] = JsonText(p.coreName);
+  o["designed"] = p.designed;
+  if (p.designed) {
+    o["coreLoss"] = JsonNumber(p.coreLoss);
+    o["maxInduction"] = JsonNumber(p.inductionMax);
+    o["primaryTurns"] = JsonNumber(p.primaryTurns);
+    o["windowFill"] = JsonNumber(p.windowFill);
+    o["specificLoss"] = JsonNumber(p.specificLoss);
+    o["overheatClass"] = JsonText(p.temperatureClass);
+    o["extrapolated"] = p.extrapolated;
+  } else {
+    o["reason"] = JsonText(p.reason);
+  }
+  return o;
+}
+
+QByteArray SweepJson(const SweepResult& sweep) {
+  QJsonObject o;
+  o["sweep"] = QString::fromStdString(SweepName(sweep.range));
+  o["unit"] = QLatin1String(SweepUnit(sweep.range));
+  if (sweep.range.kind != SweepKind::Cores) {
+    o["from"] = JsonNumber(sweep.range.from);
+    o["to"] = JsonNumber(sweep.range.to);
+    o["steps"] = sweep.range.steps;
+    o["logarithmic"] = sweep.range.logarithmic;
+  } else {
+    o["autoSelected"] = sweep.autoSelected >= 0
+                            ? JsonText(sweep.points[static_cast<std::size_t>(sweep.autoSelected)].coreName)
+                            : QJsonValue();
+  }
+  o["current"] = PointJson(sweep.current);
+  QJsonArray points;
+  for (const SweepPoint& p : sweep.points) points.append(PointJson(p));
+  o["points"] = points;
+  return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+// The sweep over the window as the calculation left it: CSV or JSON, and the
+// plot when asked for.
+int RunSweepOutput(const Options& options, const MainWindowModel& model) {
+  // The catalogue as the automatic selection reads it; the messages of a
+  // missing file come with the points.
+  CoreCatalogue catalogue;
+  QuietPrompt quiet;
+  const bool loaded = catalogue.LoadCatalogue(quiet);
+  const SweepResult sweep = RunSweep(*options.sweep, model.state(), model.result(), loaded ? &catalogue : nullptr);
+  if (options.plot) {
+    std::string error;
+    if (!WriteSweepPlot(sweep, *options.plot, error)) {
+      std::fprintf(stderr, "korvena-calc: %s\n", error.c_str());
+      return kExitUsage;
+    }
+  }
+  if (options.json) {
+    WriteOut(SweepJson(sweep));
+  } else {
+    WriteOut(SweepCsv(sweep));
+  }
+  return kExitDone;
+}
+
 // The start-up of the window, the changes typed in, one calculation, and
 // Exit's save when asked for.
 int RunDesign(const Options& options) {
@@ -596,6 +708,7 @@ int RunDesign(const Options& options) {
   }
   model.LookUpSavedCoreStep();  // does nothing while the automatic selection counts as on
   model.OnCalculate();
+  if (options.sweep) return RunSweepOutput(options, model);
   const bool saved = !options.save || model.OnExit();
 
   if (options.json) {

@@ -27,6 +27,7 @@
 #include "ui/app.h"
 #include "ui/cores_dialog.h"
 #include "ui/main_window_layout.h"
+#include "ui/plots_window.h"
 #include "qtsupport/dialog_units.h"
 #include "ui/picture_label.h"
 #include "ui/qt_prompt.h"
@@ -351,6 +352,9 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   model_->SetCalculatedListener([this] {
     if (candidates_ != nullptr) candidates_->Follow();
   });
+  QAction* plots = menuBar_->addAction(QStringLiteral("Графики…"));
+  plots->setObjectName(QStringLiteral("menuPlots"));
+  connect(plots, &QAction::triggered, this, &CKorvenaDlg::OnPlots);
   // The report: a menu of its own beside "О программе... ".
   QMenu* report = menuBar_->addMenu(QStringLiteral("Отчёт"));
   report->setObjectName(QStringLiteral("menuReport"));
@@ -693,11 +697,25 @@ void CKorvenaDlg::setVisible(bool visible) {
 void CKorvenaDlg::OnCalculateCommand() {
   RunPendingToggle();
   model_->OnCalculate();
+  PlotsFollow();
 }
 
 void CKorvenaDlg::OnCoreSelectionCommand() {
   RunPendingToggle();
   model_->OnCoreSelection();
+  PlotsFollow();
+}
+
+void CKorvenaDlg::OnPlots() {
+  if (plots_ == nullptr) plots_ = new CPlotsDlg(*model_, *boxPrompt_, this);
+  plots_->Recalculate();
+  plots_->show();
+  plots_->raise();
+  plots_->activateWindow();
+}
+
+void CKorvenaDlg::PlotsFollow() {
+  if (plots_ != nullptr && plots_->isVisible()) plots_->Recalculate();
 }
 
 DesignReport CKorvenaDlg::CurrentReport() const {
@@ -768,6 +786,7 @@ void CKorvenaDlg::GroupCommand(int group, int index) {
       break;
     case GroupShape:
       model_->OnShapeClicked();
+      PlotsFollow();
       break;
     default:
       break;  // the other groups take effect at the next command

@@ -30,6 +30,7 @@ class QPushButton;
 namespace korvena {
 
 class CCandidatesDlg;
+class CPlotsDlg;
 class ToolTipController;
 
 class CKorvenaDlg : public QDialog, private MainWindowView {
@@ -45,6 +46,10 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   MainWindowModel& model() { return *model_; }
   ToolTipController& toolTips() { return *toolTips_; }
   QMenuBar* menuBar() const { return menuBar_; }
+  // The window "Графики", once opened (it stays while the main window lives).
+  CPlotsDlg* plots() const { return plots_; }
+  // "Графики…": opens the plots of the current design, or brings them up.
+  void OnPlots();
   // The area below the menu bar that holds the controls, 574 x 321 dialog
   // units; tooltip rectangles and the picture rectangle are in its pixels.
   QWidget* clientArea() const { return client_; }
@@ -95,6 +100,8 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   void OnAbout();
   void OnSaveReport(ReportKind kind);
   void OnPrintReport();
+  // The plots, when shown, follow every calculation.
+  void PlotsFollow();
   void GroupClicked(int group, int index);
   // A radio group's command (the supply and shape groups have one).
   void GroupCommand(int group, int index);
@@ -117,6 +124,7 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   QString candidatesSettings_;
   QWidget* client_ = nullptr;
   ToolTipController* toolTips_ = nullptr;
+  CPlotsDlg* plots_ = nullptr;
   QRect pictureRect_;
 
   std::array<QButtonGroup*, kRadioGroupCount> groups_{};

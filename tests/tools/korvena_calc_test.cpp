@@ -1217,3 +1217,142 @@ TEST_F(KorvenaCalcCandidatesTest, UsageErrors) {
 
 }  // namespace
 }  // namespace korvena
+
+namespace korvena {
+namespace {
+
+// The rows of a sweep's CSV, split at commas outside quotes, quotes removed.
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string cell;
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char ch = csv[i];
+    if (quoted) {
+      if (ch == '"' && i + 1 < csv.size() && csv[i + 1] == '"') cell += '"', ++i;
+      else if (ch == '"') quoted = false;
+      else cell += ch;
+    } else if (ch == '"') {
+      quoted = true;
+    } else if (ch == ',') {
+      row.push_back(cell), cell.clear();
+    } else if (ch == '\n') {
+      row.push_back(cell), cell.clear();
+      rows.push_back(row), row.clear();
+    } else {
+      cell += ch;
+    }
+  }
+  return rows;
+}
+
+// A bad range: status 2, one line, no output, no plot file.
+TEST_F(KorvenaCalcTest, BadSweepsGiveStatusTwoAndDrawNothing) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const std::vector<std::string> bad[] = {
+      {"--sweep", "frequency=400:10:100"},     {"--sweep", "frequency=10:10:5"},
+      {"--sweep", "frequency=10:400:1"},       {"--sweep", "frequency=10:400:10001"},
+      {"--sweep", "frequency=ten:400:100"},    {"--sweep", "frequency=10:400:many"},
+      {"--sweep", "supplyNom=10:20"},          {"--sweep", "topology=0:2:3"},
+      {"--sweep", "outputPower0=1:2:3"},       {"--sweep", "frequency=0:400:3"},
+      {"--sweep", "cores", "--save"},          {"--sweep", "cores", "--list", "R"},
+      {"--sweep", "cores", "--sweep", "frequency=10:20:2"},
+      {"--plot", "plot.pdf"},
+      {"--plot", "plot.svg", "--plot", "plot.png"},
+  };
+  for (std::vector<std::string> args : bad) {
+    SCOPED_TRACE(args[1]);
+    if (std::find(args.begin(), args.end(), "--plot") == args.end()) {
+      args.push_back("--plot");
+      args.push_back("plot.png");
+    }
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(Exists("plot.png"));
+    EXPECT_FALSE(Exists("plot.pdf"));
+    EXPECT_FALSE(Exists("plot.svg"));
+  }
+}
+
+// Each row is the single run with that value set; the refused values are
+// gaps with the refusal as their reason.
+TEST_F(KorvenaCalcTest, SweepCsvRowsAreTheSingleRunsWithThatValue) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult r = Run({"--set", "autoCoreSelection=0", "--sweep", "frequency=0.5:3000:5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = CsvRows(r.out);
+  ASSERT_EQ(rows.size(), 6u) << r.out;
+  EXPECT_EQ(rows[0][0], "frequency_kHz");
+  EXPECT_EQ(rows[0].back(), "reason");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    ASSERT_EQ(row.size(), rows[0].size()) << i;
+    SCOPED_TRACE(row[0]);
+    const RunResult one = Run({"--set", "autoCoreSelection=0", "--set", "frequency=" + row[0], "--json"});
+    const QJsonObject single = QJsonDocument::fromJson(QByteArray::fromStdString(one.out)).object();
+    const QJsonObject numbers = single["values"].toObject();
+    const bool refused = one.status == 6;
+    EXPECT_EQ(refused, single["texts"].toObject()["coreLossText"].toString().isEmpty());
+    if (refused) {
+      EXPECT_EQ(row[2], "");
+      ASSERT_FALSE(single["messages"].toArray().isEmpty());
+      EXPECT_EQ(row.back(), Utf8(single["messages"].toArray().last()));
+      continue;
+    }
+    EXPECT_EQ(row.back(), "");
+    EXPECT_EQ(std::stod(row[2]), numbers["coreLoss"].toDouble());
+    EXPECT_EQ(std::stod(row[3]), numbers["inductionMax"].toDouble());
+    EXPECT_EQ(std::stod(row[4]), numbers["primaryTurns"].toDouble());
+    EXPECT_EQ(std::stod(row[5]), numbers["windowFill"].toDouble());
+    EXPECT_EQ(row[1], Utf8(single["core"].toObject()["name"]));
+  }
+  // 0.5 and 3000 kHz are refused; between them the design stands.
+  EXPECT_NE(rows[1].back(), "");
+  EXPECT_NE(rows[5].back(), "");
+  EXPECT_EQ(rows[3].back(), "");
+}
+
+TEST_F(KorvenaCalcTest, CoreSweepJsonListsEveryCoreOfTheShapeAndTheAutomaticChoice) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const QJsonObject o = RunJson({"--sweep", "cores"});
+  EXPECT_EQ(Utf8(o["sweep"]), "cores");
+  EXPECT_EQ(Utf8(o["unit"]), "cm3");
+  const QJsonArray points = o["points"].toArray();
+  ASSERT_EQ(points.size(), 2);  // the two rings, in list order
+  std::vector<std::string> names;
+  for (const QJsonValue& p : points) {
+    names.push_back(Utf8(p.toObject()["core"]));
+    EXPECT_TRUE(p.toObject()["designed"].toBool());
+    EXPECT_GT(p.toObject()["x"].toDouble(), 0);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"R 10/6/4 N87", "R 40.0/25.0/11.0 Россия"}));
+  // The small ring cannot pass the default load: the selection takes the big one.
+  EXPECT_EQ(Utf8(o["autoSelected"]), "R 40.0/25.0/11.0 Россия");
+}
+
+TEST_F(KorvenaCalcTest, PlotIsDrawnIntoPngAndSvgWithoutADisplay) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  for (const char* name : {"plot.png", "plot.svg", "cores.png"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> args{"--plot", name};
+    if (std::string(name) == "cores.png") args.insert(args.begin(), {"--sweep", "cores"});
+    const RunResult r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = ReadFile(name);
+    if (std::string(name).find(".png") != std::string::npos) {
+      EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+      EXPECT_GT(bytes.size(), 10000u);  // a drawn chart, not an empty picture
+    } else {
+      EXPECT_NE(bytes.find("<svg"), std::string::npos);
+      EXPECT_NE(bytes.find("</svg>"), std::string::npos);
+    }
+    // The sweep is printed as well: the default 100 frequencies, or the cores.
+    EXPECT_EQ(CsvRows(r.out).size(), std::string(name) == "cores.png" ? 3u : 101u);
+  }
+}
+
+}  // namespace
+}  // namespace korvena

@@ -1,0 +1,297 @@
+#include "app/sweep.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <tuple>
+
+#include "app/design_calculation.h"
+#include "base/cp1251.h"
+#include "base/messages.h"
+#include "engine/core_model.h"
+#include "engine/materials.h"
+#include "engine/text.h"
+
+namespace korvena {
+namespace {
+
+// The window with nothing to show: the record already holds the typed value,
+// the catalogue is read once for the whole sweep, and the boxes are kept so
+// that a point without a design can say why.
+class SweepHost final : public CalculationHost, public UserPrompt, public CoreSource {
+ public:
+  explicit SweepHost(const CoreCatalogue* catalogue) : catalogue_(catalogue) {}
+
+  void ReadWindow() override {}
+  void ShowRecord() override {}
+  void SetCoreNameStatic(const std::string&) override {}
+  void RepaintCorePicture() override {}
+  UserPrompt& Prompt() override { return *this; }
+  CoreSource* Cores() override { return this; }
+
+  void Message(const std::string& text) override { messages.push_back(text); }
+  bool Ask(const std::string& text) override {
+    messages.push_back(text);
+    return true;
+  }
+  void Error(const std::string& text) override { messages.push_back(text); }
+
+  bool Open(int shape) override {
+    if (catalogue_ == nullptr) {
+      Message(MessageText(Msg::MissingCatalogue));
+      return false;
+    }
+    entries_ = &catalogue_->Index(shape).cores;
+    return true;
+  }
+  const std::vector<CoreData>& Entries() override { return entries_ != nullptr ? *entries_ : kNone; }
+  void Take(int) override {}
+  void Close() override { entries_ = nullptr; }
+
+  std::vector<std::string> messages;
+
+ private:
+  static inline const std::vector<CoreData> kNone;
+  const CoreCatalogue* catalogue_;
+  const std::vector<CoreData>* entries_ = nullptr;
+};
+
+// One calculation of `state` from what `carried` leaves, as "Рассчитать!".
+SweepPoint Calculate(MainFormState state, const DesignResult& carried, const CoreCatalogue* catalogue, double x) {
+  SweepHost host(catalogue);
+  DesignCalculation calculation(state, host);
+  calculation.result() = carried;
+  calculation.OnCalculate();
+
+  SweepPoint p;
+  p.x = x;
+  p.coreName = calculation.state().coreName;
+  const DesignResult& r = calculation.result();
+  if (calculation.outcome() != CalculationOutcome::Designed) {
+    p.reason = host.messages.empty() ? MessageText(Msg::MissingCatalogue) : host.messages.back();
+    return p;
+  }
+  p.coreLoss = r.coreLoss;
+  p.specificLoss = r.specificLoss;
+  p.inductionMax = r.inductionMax;
+  p.primaryTurns = r.primaryTurns;
+  p.windowFill = r.windowFill;
+  p.temperatureClass = r.temperatureClass;
+  if (!std::isfinite(p.coreLoss) || !std::isfinite(p.inductionMax) || !std::isfinite(p.primaryTurns) ||
+      !std::isfinite(p.windowFill)) {
+    p.reason = "Расчёт не дал числа"_cp;
+    return p;
+  }
+  p.designed = true;
+  p.extrapolated = IsKnownMaterial(calculation.input().core.material) &&
+                   OutsideLossTables(calculation.input().frequencyKHz, r.induction);
+  return p;
+}
+
+std::string* SweptText(MainFormState& s, const SweepRange& range) {
+  switch (range.kind) {
+    case SweepKind::Frequency: return &s.frequencyText;
+    case SweepKind::SupplyNom: return &s.supplyText[1];
+    case SweepKind::OutputPower: return &s.outputPowerText[static_cast<std::size_t>(range.output)];
+    case SweepKind::Cores: break;
+  }
+  return nullptr;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+SweepRange DefaultFrequencySweep() { return {SweepKind::Frequency, 0, 10, 400, 100, true}; }
+
+std::string SweepName(const SweepRange& range) {
+  switch (range.kind) {
+    case SweepKind::Frequency: return "frequency";
+    case SweepKind::SupplyNom: return "supplyNom";
+    case SweepKind::OutputPower: return "outputPower" + std::to_string(range.output + 1);
+    case SweepKind::Cores: return "cores";
+  }
+  return {};
+}
+
+const char* SweepUnit(const SweepRange& range) {
+  switch (range.kind) {
+    case SweepKind::Frequency: return "kHz";
+    case SweepKind::SupplyNom: return "V";
+    case SweepKind::OutputPower: return "W";
+    case SweepKind::Cores: return "cm3";
+  }
+  return "";
+}
+
+std::optional<SweepRange> ParseSweepArgument(std::string_view text, std::string& error) {
+  if (text == "cores") return SweepRange{SweepKind::Cores, 0, 0, 0, 0, false};
+  const std::size_t eq = text.find('=');
+  const std::string_view name = text.substr(0, eq);
+  SweepRange range;
+  if (name == "frequency") {
+    range.kind = SweepKind::Frequency;
+    range.logarithmic = true;
+  } else if (name == "supplyNom") {
+    range.kind = SweepKind::SupplyNom;
+  } else if (name.size() == 12 && name.substr(0, 11) == "outputPower" && name[11] >= '1' && name[11] <= '4') {
+    range.kind = SweepKind::OutputPower;
+    range.output = name[11] - '1';
+  } else {
+    error = "--sweep: '" + std::string(name) +
+            "' cannot be swept (frequency, supplyNom, outputPower1..outputPower4 or cores)";
+    return std::nullopt;
+  }
+  if (eq == std::string_view::npos) {
+    error = "--sweep " + std::string(name) + " needs =FROM:TO:STEPS";
+    return std::nullopt;
+  }
+  const std::string_view spec = text.substr(eq + 1);
+  const std::size_t c1 = spec.find(':');
+  const std::size_t c2 = c1 == std::string_view::npos ? c1 : spec.find(':', c1 + 1);
+  if (c2 == std::string_view::npos || spec.find(':', c2 + 1) != std::string_view::npos) {
+    error = "--sweep " + std::string(name) + " needs FROM:TO:STEPS, got '" + std::string(spec) + "'";
+    return std::nullopt;
+  }
+  const std::optional<double> from = ParseDecimal(spec.substr(0, c1));
+  const std::optional<double> to = ParseDecimal(spec.substr(c1 + 1, c2 - c1 - 1));
+  const std::string_view stepsText = spec.substr(c2 + 1);
+  int steps = 0;
+  auto [ptr, ec] = std::from_chars(stepsText.data(), stepsText.data() + stepsText.size(), steps);
+  if (!from || !to) {
+    error = "--sweep " + std::string(name) + ": FROM and TO must be decimal numbers, got '" + std::string(spec) + "'";
+    return std::nullopt;
+  }
+  if (stepsText.empty() || ec != std::errc() || ptr != stepsText.data() + stepsText.size()) {
+    error = "--sweep " + std::string(name) + ": STEPS must be a whole number, got '" + std::string(stepsText) + "'";
+    return std::nullopt;
+  }
+  if (!(*from < *to)) {
+    error = "--sweep " + std::string(name) + ": FROM must be below TO";
+    return std::nullopt;
+  }
+  if (steps < kMinSweepSteps || steps > kMaxSweepSteps) {
+    error = "--sweep " + std::string(name) + ": STEPS must be 2 to 10000, got " + std::to_string(steps);
+    return std::nullopt;
+  }
+  if (range.logarithmic && !(*from > 0)) {
+    error = "--sweep " + std::string(name) + ": a logarithmic range needs FROM above 0";
+    return std::nullopt;
+  }
+  range.from = *from;
+  range.to = *to;
+  range.steps = steps;
+  return range;
+}
+
+std::vector<double> SweepValues(const SweepRange& range) {
+  std::vector<double> values;
+  if (range.kind == SweepKind::Cores || range.steps < 2) return values;
+  values.reserve(static_cast<std::size_t>(range.steps));
+  const int last = range.steps - 1;
+  for (int i = 0; i <= last; ++i) {
+    const double t = static_cast<double>(i) / last;
+    double v = range.logarithmic ? range.from * std::pow(range.to / range.from, t)
+                                 : range.from + (range.to - range.from) * t;
+    if (i == 0) v = range.from;
+    if (i == last) v = range.to;
+    values.push_back(v);
+  }
+  return values;
+}
+
+bool OutsideLossTables(double frequencyKHz, double induction) {
+  // The tables: columns at 25 x 2^c kHz, rows at 0.05 x 2^r T.
+  constexpr int kColumns = std::tuple_size_v<LossTable::value_type>;
+  constexpr int kRows = std::tuple_size_v<LossTable>;
+  const double fLast = 25.0 * std::ldexp(1.0, kColumns - 1);
+  const double bLast = 0.05 * std::ldexp(1.0, kRows - 1);
+  return frequencyKHz < 25.0 || frequencyKHz > fLast || induction < 0.05 || induction > bLast;
+}
+
+std::string ShortestNumber(double value) {
+  char buffer[64];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return {};
+  return std::string(buffer, ptr);
+}
+
+SweepResult RunSweep(const SweepRange& range, const MainFormState& state, const DesignResult& carried,
+                     const CoreCatalogue* catalogue) {
+  SweepResult sweep;
+  sweep.range = range;
+  {
+    // The window's own design, recalculated as it stands, for the mark.
+    MainFormState s = state;
+    std::string* text = SweptText(s, range);
+    const double x = text != nullptr ? ParseNumberText(*text) : CurrentCore(state).Ve;
+    sweep.current = Calculate(state, carried, catalogue, x);
+  }
+  if (range.kind != SweepKind::Cores) {
+    const std::vector<double> values = SweepValues(range);
+    sweep.points.reserve(values.size());
+    for (double x : values) {
+      MainFormState s = state;
+      *SweptText(s, range) = ShortestNumber(x);
+      sweep.points.push_back(Calculate(std::move(s), carried, catalogue, x));
+    }
+    return sweep;
+  }
+
+  // Each core of the shape chosen by hand, in the list's order.
+  if (catalogue == nullptr) return sweep;
+  const std::vector<CoreData>& cores = catalogue->Index(state.coreShape).cores;
+  {
+    MainFormState s = state;
+    s.autoCoreSelection = 1;
+    SweepHost host(catalogue);
+    DesignCalculation calculation(s, host);
+    calculation.result() = carried;
+    calculation.OnCalculate();
+    const auto& searches = calculation.searches();
+    if (calculation.outcome() == CalculationOutcome::Designed && !searches.empty())
+      sweep.autoSelected = searches.back().taken;
+  }
+  sweep.points.reserve(cores.size());
+  for (const CoreData& core : cores) {
+    MainFormState s = state;
+    s.autoCoreSelection = 0;
+    SetCurrentCore(s, core);
+    sweep.points.push_back(Calculate(std::move(s), carried, catalogue, core.Ve));
+  }
+  return sweep;
+}
+
+std::string SweepCsv(const SweepResult& sweep) {
+  std::string csv = SweepName(sweep.range) + "_" + SweepUnit(sweep.range) +
+                    ",core,core_loss_W,max_induction_T,primary_turns,window_fill,specific_loss_mW_cm3,"
+                    "overheat_class,extrapolated,reason\n";
+  auto quoted = [](const std::string& cp1251) {
+    std::string utf8 = Utf8FromCp1251(cp1251);
+    std::string out = "\"";
+    for (char ch : utf8) {
+      if (ch == '"') out += '"';
+      out += ch;
+    }
+    return out + "\"";
+  };
+  for (const SweepPoint& p : sweep.points) {
+    csv += ShortestNumber(p.x) + "," + quoted(p.coreName) + ",";
+    if (p.designed) {
+      csv += ShortestNumber(p.coreLoss) + "," + ShortestNumber(p.inductionMax) + "," + ShortestNumber(p.primaryTurns) +
+             "," + ShortestNumber(p.windowFill) + "," + ShortestNumber(p.specificLoss) + "," +
+             quoted(p.temperatureClass) + "," + (p.extrapolated ? "1" : "0") + ",\n";
+    } else {
+      csv += ",,,,,,," + quoted(p.reason) + "\n";
+    }
+  }
+  return csv;
+}
+
+}  // namespace korvena

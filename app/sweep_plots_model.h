@@ -1,0 +1,53 @@
+// The window "Графики" without a window: the two sweeps it draws (the
+// frequency and the cores of the shape), what hovering a point shows, and
+// what "Сохранить…" writes. The Qt view draws the sweeps and forwards the
+// user's actions here.
+#pragma once
+
+#include <string>
+
+#include "app/sweep.h"
+#include "coredb/catalogue.h"
+#include "engine/design.h"
+
+namespace korvena {
+
+enum class PlotTab : int { Frequency = 0, Cores = 1 };
+
+// What a file name asks "Сохранить…" to write, by its extension.
+enum class PlotFileKind { Png, Svg, Csv, Unknown };
+PlotFileKind PlotFileKindOf(const std::string& path);
+
+class SweepPlotsModel {
+ public:
+  // Sweeps the window's design anew: after every calculation of the main
+  // window and when the plots are opened.
+  void Recalculate(const MainFormState& state, const DesignResult& carried, const CoreCatalogue* catalogue);
+
+  const SweepResult& frequency() const { return frequency_; }
+  const SweepResult& cores() const { return cores_; }
+  const SweepResult& sweep(PlotTab tab) const { return tab == PlotTab::Cores ? cores_ : frequency_; }
+
+  PlotTab tab = PlotTab::Frequency;
+
+  // The line a hovered point shows (Windows-1251); `index` into the tab's
+  // points, -1 for the window's own design.
+  std::string HoverText(PlotTab tab, int index) const;
+  void OnHover(int index) { hoverText_ = HoverText(tab, index); }
+  void OnHoverLeft() { hoverText_.clear(); }
+  const std::string& hoverText() const { return hoverText_; }
+
+  // The shown tab's sweep as "Сохранить…" writes it into a .csv file.
+  std::string CsvText() const { return SweepCsv(sweep(tab)); }
+
+ private:
+  SweepResult frequency_;
+  SweepResult cores_;
+  std::string hoverText_;
+};
+
+// The text of one point (Windows-1251): the swept value with its unit, the
+// values of the curves and the core, or why there is no design.
+std::string PointText(const SweepResult& sweep, const SweepPoint& point);
+
+}  // namespace korvena

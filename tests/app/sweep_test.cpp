@@ -1,0 +1,258 @@
+#include "app/sweep.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window_model.h"
+#include "base/cp1251.h"
+#include "engine/text.h"
+#include "support/recording_prompt.h"
+
+namespace korvena {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingPrompt;
+
+// A working folder holding the shipped catalogue and no settings file.
+class SweepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvena-sweep-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(fs::path(KORVENA_SOURCE_DIR) / "data" / "BaseCores.txt", dir_ / "BaseCores.txt");
+    catalogue_ = std::make_unique<CoreCatalogue>((dir_ / "BaseCores.txt").string());
+    RecordingPrompt quiet;
+    ASSERT_TRUE(catalogue_->LoadCatalogue(quiet));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // A window after its start-up, with `setup` applied to its controls and
+  // calculated once, so that the record carries a previous calculation.
+  std::unique_ptr<MainWindowModel> Window(const std::function<void(MainWindowControls&)>& setup) {
+    auto m = std::make_unique<MainWindowModel>(prompt_, view_, (dir_ / "Korvena.ini").string(),
+                                               (dir_ / "BaseCores.txt").string());
+    m->OnInitDialog();
+    setup(m->controls());
+    m->OnCalculate();
+    prompt_.log.clear();
+    return m;
+  }
+
+  fs::path dir_;
+  RecordingPrompt prompt_;
+  HeadlessMainWindowView view_;
+  std::unique_ptr<CoreCatalogue> catalogue_;
+};
+
+int EditOf(const SweepRange& r) {
+  switch (r.kind) {
+    case SweepKind::Frequency: return 0;
+    case SweepKind::SupplyNom: return 2;
+    case SweepKind::OutputPower: return 8 + r.output;
+    case SweepKind::Cores: break;
+  }
+  return -1;
+}
+
+struct InvariantCase {
+  const char* name;
+  const char* sweep;
+  int autoCheck;   // 1 on, 0 off
+  int controller;  // radio index
+  bool gaps;       // some values are refused
+};
+
+// Every point equals the window's own calculation with that value typed in:
+// the same core, the same numbers, the same texts, the same refusal.
+TEST_F(SweepTest, EachPointIsTheWindowsCalculationWithThatValueTypedIn) {
+  const InvariantCase cases[] = {
+      {"frequency, automatic selection", "frequency=10:400:40", 1, 0, false},
+      {"frequency, core by hand", "frequency=5:900:23", 0, 0, false},
+      {"frequency past the controller's limit", "frequency=100:1000:7", 1, 1, true},
+      {"frequency past the refusal", "frequency=0.5:2500:9", 0, 0, true},
+      {"nominal supply", "supplyNom=0.5:60:13", 1, 0, true},
+      {"output power", "outputPower1=0:2000:11", 1, 0, false},
+      {"second output power", "outputPower2=-10:500:6", 0, 0, true},
+  };
+  for (const InvariantCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const std::optional<SweepRange> range = ParseSweepArgument(c.sweep, error);
+    ASSERT_TRUE(range) << error;
+    auto setup = [&](MainWindowControls& k) {
+      k.autoCheck = c.autoCheck != 0;
+      k.radio[GroupController] = c.controller;
+      k.edits[5] = "24";  // a second output, so its power matters
+    };
+    auto window = Window(setup);
+    const SweepResult sweep = RunSweep(*range, window->state(), window->result(), catalogue_.get());
+    ASSERT_EQ(sweep.points.size(), static_cast<std::size_t>(range->steps));
+    int gaps = 0;
+    for (const SweepPoint& p : sweep.points) {
+      SCOPED_TRACE(ShortestNumber(p.x));
+      auto typed = Window(setup);
+      typed->controls().edits[static_cast<std::size_t>(EditOf(*range))] = ShortestNumber(p.x);
+      typed->OnCalculate();
+      const DesignResult& r = typed->result();
+      EXPECT_EQ(p.coreName, typed->state().coreName);
+      if (typed->calculation().outcome() != CalculationOutcome::Designed) {
+        ++gaps;
+        EXPECT_FALSE(p.designed);
+        ASSERT_FALSE(prompt_.log.empty());
+        EXPECT_EQ(p.reason, prompt_.log.back().text);
+        continue;
+      }
+      ASSERT_TRUE(p.designed) << Utf8FromCp1251(p.reason);
+      EXPECT_EQ(p.coreLoss, r.coreLoss);
+      EXPECT_EQ(p.inductionMax, r.inductionMax);
+      EXPECT_EQ(p.primaryTurns, r.primaryTurns);
+      EXPECT_EQ(p.windowFill, r.windowFill);
+      EXPECT_EQ(p.temperatureClass, typed->controls().results[ResOverheat]);
+      EXPECT_EQ(FormatFixed(p.coreLoss, 3), typed->controls().results[ResCoreLoss]);
+    }
+    EXPECT_EQ(gaps > 0, c.gaps);
+  }
+}
+
+TEST_F(SweepTest, CoreSweepDesignsEveryCoreOfTheShapeByHandAndMarksTheAutomaticChoice) {
+  auto window = Window([](MainWindowControls& k) { k.radio[GroupShape] = ShapeE; });
+  const SweepRange range{SweepKind::Cores};
+  const SweepResult sweep = RunSweep(range, window->state(), window->result(), catalogue_.get());
+  const std::vector<CoreData>& cores = catalogue_->Index(ShapeE).cores;
+  ASSERT_EQ(sweep.points.size(), cores.size());
+  ASSERT_GE(sweep.autoSelected, 0);
+  // The window's automatic selection took the core the sweep marks.
+  EXPECT_EQ(cores[static_cast<std::size_t>(sweep.autoSelected)].name, window->state().coreName);
+  for (std::size_t i : {std::size_t{0}, cores.size() / 2, cores.size() - 1}) {
+    const SweepPoint& p = sweep.points[i];
+    EXPECT_EQ(p.coreName, cores[i].name);
+    EXPECT_EQ(p.x, cores[i].Ve);
+    // Chosen by hand in the window: the same numbers.
+    auto hand = Window([&](MainWindowControls& k) {
+      k.radio[GroupShape] = ShapeE;
+      k.autoCheck = false;
+    });
+    SetCurrentCore(hand->state(), cores[i]);
+    hand->ShowRecord();
+    hand->OnCalculate();
+    ASSERT_TRUE(p.designed);
+    EXPECT_EQ(p.coreLoss, hand->result().coreLoss);
+    EXPECT_EQ(p.windowFill, hand->result().windowFill);
+  }
+  // Bigger cores lose more at the same working loss density.
+  EXPECT_LT(sweep.points.front().coreLoss, sweep.points.back().coreLoss);
+}
+
+TEST_F(SweepTest, WithoutACatalogueTheAutomaticSelectionGivesGapsThatSaySo) {
+  auto window = Window([](MainWindowControls&) {});
+  const SweepResult sweep = RunSweep(DefaultFrequencySweep(), window->state(), window->result(), nullptr);
+  ASSERT_EQ(sweep.points.size(), 100u);
+  for (const SweepPoint& p : sweep.points) {
+    EXPECT_FALSE(p.designed);
+    EXPECT_EQ(p.reason, "В папке с программой отсутствует файл базы данных сердечников!"_cp);
+  }
+  EXPECT_TRUE(RunSweep(SweepRange{SweepKind::Cores}, window->state(), window->result(), nullptr).points.empty());
+}
+
+TEST(SweepValues, EndsAreExactAndTheFrequencyIsSpacedLogarithmically) {
+  const std::vector<double> v = SweepValues(DefaultFrequencySweep());
+  ASSERT_EQ(v.size(), 100u);
+  EXPECT_EQ(v.front(), 10.0);
+  EXPECT_EQ(v.back(), 400.0);
+  // Equal ratios between neighbours.
+  EXPECT_NEAR(v[1] / v[0], v[99] / v[98], 1e-12);
+  const std::vector<double> lin = SweepValues({SweepKind::SupplyNom, 0, 10, 20, 3, false});
+  EXPECT_EQ(lin, (std::vector<double>{10, 15, 20}));
+}
+
+TEST(SweepExtrapolation, OutsideTheTablesOfFrequencyAndInduction) {
+  const struct {
+    double f, b;
+    bool outside;
+  } cases[] = {{25, 0.05, false}, {400, 0.4, false}, {100, 0.2, false}, {24.9, 0.2, true},
+               {401, 0.2, true},  {100, 0.049, true}, {100, 0.41, true}};
+  for (const auto& c : cases) EXPECT_EQ(OutsideLossTables(c.f, c.b), c.outside) << c.f << " kHz " << c.b << " T";
+}
+
+TEST_F(SweepTest, PointsBelowTheTablesFrequencyAreFlaggedExtrapolated) {
+  auto window = Window([](MainWindowControls&) {});
+  const SweepResult sweep =
+      RunSweep({SweepKind::Frequency, 0, 10, 40, 4, true}, window->state(), window->result(), catalogue_.get());
+  ASSERT_EQ(sweep.points.size(), 4u);
+  EXPECT_TRUE(sweep.points[0].extrapolated);   // 10 kHz
+  EXPECT_FALSE(sweep.points[3].extrapolated);  // 40 kHz
+}
+
+TEST(SweepArgument, BadRangesAreRefusedWithAReason) {
+  const struct {
+    const char* text;
+    const char* says;
+  } bad[] = {
+      {"frequency=400:10:100", "below TO"},
+      {"frequency=10:10:100", "below TO"},
+      {"frequency=10:400:1", "2 to 10000"},
+      {"frequency=10:400:10001", "2 to 10000"},
+      {"frequency=ten:400:100", "decimal numbers"},
+      {"frequency=10:400:1e2", "whole number"},
+      {"frequency=10:400", "FROM:TO:STEPS"},
+      {"frequency=10:400:5:6", "FROM:TO:STEPS"},
+      {"frequency=nan:400:5", "decimal numbers"},
+      {"frequency=0:400:5", "logarithmic"},
+      {"frequency", "FROM:TO:STEPS"},
+      {"topology=0:2:3", "cannot be swept"},
+      {"outputPower5=1:2:3", "cannot be swept"},
+      {"", "cannot be swept"},
+  };
+  for (const auto& c : bad) {
+    std::string error;
+    EXPECT_FALSE(ParseSweepArgument(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
+  }
+  std::string error;
+  const auto power = ParseSweepArgument("outputPower3=-5:2.5:10000", error);
+  ASSERT_TRUE(power) << error;
+  EXPECT_EQ(power->kind, SweepKind::OutputPower);
+  EXPECT_EQ(power->output, 2);
+  EXPECT_EQ(power->from, -5);
+  EXPECT_EQ(power->steps, 10000);
+  EXPECT_FALSE(power->logarithmic);
+}
+
+TEST(SweepCsvText, GapsHaveEmptyValuesAndAReasonAndNamesAreUtf8) {
+  SweepResult s;
+  s.range = DefaultFrequencySweep();
+  SweepPoint a;
+  a.x = 12.5;
+  a.coreName = "R 40 \"Россия\""_cp;
+  a.designed = true;
+  a.coreLoss = 0.1;
+  a.inductionMax = 0.25;
+  a.primaryTurns = 7;
+  a.windowFill = 0.125;
+  a.specificLoss = 300;
+  a.temperatureClass = "< 25";
+  a.extrapolated = true;
+  SweepPoint b;
+  b.x = 3000;
+  b.reason = "Нет"_cp;
+  s.points = {a, b};
+  EXPECT_EQ(SweepCsv(s),
+            "frequency_kHz,core,core_loss_W,max_induction_T,primary_turns,window_fill,specific_loss_mW_cm3,"
+            "overheat_class,extrapolated,reason\n"
+            "12.5,\"R 40 \"\"Россия\"\"\",0.1,0.25,7,0.125,300,\"< 25\",1,\n"
+            "3000,\"\",,,,,,,,\"Нет\"\n");
+}
+
+}  // namespace
+}  // namespace korvena

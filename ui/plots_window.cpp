@@ -1,0 +1,191 @@
+#include "ui/plots_window.h"
+
+#include <QCursor>
+#include <QFileDialog>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+#include "base/cp1251.h"
+#include "qtsupport/qt_text.h"
+#include "ui/sweep_plot.h"
+
+namespace korvena {
+namespace {
+
+// Nobody answers while the sweep reads the catalogue: a missing file shows
+// in the points' reasons instead.
+struct SilentPrompt : UserPrompt {
+  void Message(const std::string&) override {}
+  bool Ask(const std::string&) override { return false; }
+  void Error(const std::string&) override {}
+};
+
+QChartView* NewView(QWidget* parent) {
+  auto* view = new QChartView(parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMouseTracking(true);
+  return view;
+}
+
+// Puts `chart` into `view`, deleting the one it showed.
+void Show(QChartView* view, QChart* chart) {
+  QChart* old = view->chart();
+  view->setChart(chart);  // the view's own empty chart, or the last one drawn
+  DeleteChart(old);
+}
+
+}  // namespace
+
+CPlotsDlg::CPlotsDlg(MainWindowModel& window, UserPrompt& prompt, QWidget* parent)
+    : QDialog(parent), window_(window), prompt_(prompt) {
+  setObjectName(QStringLiteral("plots"));
+  setWindowTitle(QStringLiteral("Графики"));
+  setModal(false);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  resize(900, 760);
+
+  tabs_ = new QTabWidget(this);
+  auto* frequencyTab = new QWidget;
+  auto* frequencyLayout = new QVBoxLayout(frequencyTab);
+  frequencyLayout->setContentsMargins(0, 0, 0, 0);
+  for (QChartView*& view : frequencyViews_) {
+    view = NewView(frequencyTab);
+    frequencyLayout->addWidget(view);
+  }
+  frequencyLayout->setStretch(0, 3);
+  frequencyLayout->setStretch(1, 2);
+  coresView_ = NewView(nullptr);
+  tabs_->addTab(frequencyTab, QStringLiteral("От частоты"));
+  tabs_->addTab(coresView_, QStringLiteral("Сердечники формы"));
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    model_.tab = index == 1 ? PlotTab::Cores : PlotTab::Frequency;
+    model_.OnHoverLeft();
+    hoverLine_->clear();
+  });
+
+  hoverLine_ = new QLabel(this);
+  hoverLine_->setObjectName(QStringLiteral("hoverLine"));
+  hoverLine_->setTextFormat(Qt::PlainText);  // "< 25" is a class, not markup
+  hoverLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  hoverLine_->setMinimumHeight(hoverLine_->fontMetrics().height() * 2);
+  hoverLine_->setWordWrap(true);
+  save_ = new QPushButton(QStringLiteral("Сохранить…"), this);
+  save_->setObjectName(QStringLiteral("save"));
+  auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+  connect(save_, &QPushButton::clicked, this, &CPlotsDlg::OnSave);
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(hoverLine_, 1);
+  buttons->addWidget(save_);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_, 1);
+  layout->addLayout(buttons);
+}
+
+CPlotsDlg::~CPlotsDlg() {
+  for (QChartView* view : {frequencyViews_[0], frequencyViews_[1], coresView_}) {
+    QChart* chart = view->chart();
+    view->setChart(new QChart);  // the view deletes this empty one itself
+    DeleteChart(chart);
+  }
+}
+
+void CPlotsDlg::Recalculate() {
+  // The catalogue as the automatic selection reads it, from the same file.
+  CoreCatalogue catalogue = window_.coresDialog().catalogue();
+  SilentPrompt silent;
+  const bool loaded = catalogue.LoadCatalogue(silent);
+  model_.Recalculate(window_.state(), window_.result(), loaded ? &catalogue : nullptr);
+  Redraw();
+}
+
+void CPlotsDlg::Redraw() {
+  hoverLine_->clear();
+  Show(frequencyViews_[0], MakeLossChart(model_.frequency(), [this](int i) { OnHover(PlotTab::Frequency, i); }));
+  Show(frequencyViews_[1], MakeTurnsChart(model_.frequency(), [this](int i) { OnHover(PlotTab::Frequency, i); }));
+  Show(coresView_, MakeCoresChart(model_.cores(), [this](int i) { OnHover(PlotTab::Cores, i); }));
+}
+
+void CPlotsDlg::OnHover(PlotTab tab, int index) {
+  model_.tab = tab;
+  if (index == -2) {
+    model_.OnHoverLeft();
+    hoverLine_->clear();
+    QToolTip::hideText();
+    return;
+  }
+  model_.OnHover(index);
+  const QString text = Qs(model_.hoverText());
+  hoverLine_->setText(text);
+  QToolTip::showText(QCursor::pos(), text, this);
+}
+
+std::vector<QChart*> CPlotsDlg::Charts(PlotTab tab) const {
+  if (tab == PlotTab::Cores) return {coresView_->chart()};
+  return {frequencyViews_[0]->chart(), frequencyViews_[1]->chart()};
+}
+
+std::vector<QChartView*> CPlotsDlg::ChartViews(PlotTab tab) const {
+  if (tab == PlotTab::Cores) return {coresView_};
+  return {frequencyViews_[0], frequencyViews_[1]};
+}
+
+bool CPlotsDlg::SaveTo(const QString& path) {
+  const std::string file = path.toStdString();
+  bool written = false;
+  switch (PlotFileKindOf(file)) {
+    case PlotFileKind::Csv: {
+      QFile out(path);
+      const std::string csv = model_.CsvText();
+      written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                out.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+      if (written) written = out.flush();
+      break;
+    }
+    case PlotFileKind::Png:
+    case PlotFileKind::Svg: {
+      // Drawn from the sweep anew, at the file's own size, so the file does
+      // not depend on how big the window is.
+      std::vector<QChart*> charts = model_.tab == PlotTab::Cores
+                                        ? std::vector<QChart*>{MakeCoresChart(model_.cores())}
+                                        : std::vector<QChart*>{MakeLossChart(model_.frequency()),
+                                                               MakeTurnsChart(model_.frequency())};
+      std::string error;
+      written = WriteChartsFile(charts, file, error);
+      for (QChart* chart : charts) DeleteChart(chart);
+      break;
+    }
+    case PlotFileKind::Unknown:
+      prompt_.Message("Сохранить можно в файл PNG, SVG или CSV: "_cp + Cp1251FromUtf8(file));
+      return false;
+  }
+  if (!written) prompt_.Message("Не удалось записать файл "_cp + Cp1251FromUtf8(file));
+  return written;
+}
+
+void CPlotsDlg::OnSave() {
+  QString filter;
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Сохранить график"), QString(),
+      QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Таблица CSV (*.csv)"), &filter);
+  if (path.isEmpty()) return;
+  QString file = path;
+  if (PlotFileKindOf(file.toStdString()) == PlotFileKind::Unknown) {
+    // The filter chosen names the kind when the name has no extension.
+    if (filter.contains(QLatin1String("*.svg"))) file += QLatin1String(".svg");
+    else if (filter.contains(QLatin1String("*.csv"))) file += QLatin1String(".csv");
+    else file += QLatin1String(".png");
+  }
+  SaveTo(file);
+}
+
+}  // namespace korvena
