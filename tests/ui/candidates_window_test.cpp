@@ -50,7 +50,7 @@ TEST_F(CandidatesWindowTest, MenuCommandOpensANonModalTableOfTheShapeBesideAbout
   WriteCatalogue();
   CCandidatesDlg& t = OpenTable();
   const QList<QAction*> actions = window_->menuBar()->actions();
-  ASSERT_EQ(actions.size(), 2);
+  ASSERT_GE(actions.size(), 2);  // the other commands follow it
   EXPECT_EQ(actions[0]->text(), QStringLiteral("О программе... "));  // keeps its place
   EXPECT_EQ(actions[1]->text(), QStringLiteral("Все варианты…"));
   EXPECT_TRUE(t.isVisible());
