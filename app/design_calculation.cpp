@@ -106,6 +106,7 @@ void DesignCalculation::RunPass() {
 
 void DesignCalculation::EndWithoutResults(CalculationOutcome outcome, const std::string& message) {
   outcome_ = outcome;
+  calculated_ = state_;
   DesignResult& r = result_;
   for (const ResultField& field : ResultFields()) {
     if (field.text != nullptr) (r.*field.text).clear();
@@ -159,6 +160,7 @@ bool DesignCalculation::AutoSelectCore() {
 }
 
 void DesignCalculation::ShowDesignWarnings() {
+  calculated_ = state_;
   host_.ShowRecord();
   for (const DesignWarning& w : DesignWarnings(input_, result_)) Say(DesignWarningText(w));
 }

@@ -95,6 +95,9 @@ class DesignCalculation {
   // Every message box the last OnCalculate raised itself, in order
   // (Windows-1251): the report lists them in words.
   const std::vector<std::string>& messages() const { return messages_; }
+  // The record as the last OnCalculate left it (the core it took included):
+  // the inputs its results belong to, whatever commands changed since.
+  const MainFormState& calculatedState() const { return calculated_; }
 
  private:
   void RunPass();
@@ -118,6 +121,7 @@ class DesignCalculation {
   DesignResult result_;
   std::vector<CoreSearch> searches_;
   std::vector<std::string> messages_;
+  MainFormState calculated_;
   CalculationOutcome outcome_ = CalculationOutcome::Designed;
 };
 

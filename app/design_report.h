@@ -51,7 +51,8 @@ struct DesignReport {
   std::vector<ReportPicture> pictures;    // core, topology, rectifiers in use
 };
 
-// The report of the last calculation over `state` (the record it ran on).
+// The report of the last calculation over `state`, the record it ran on
+// (DesignCalculation::calculatedState()).
 // `dateTime` is written as given (the caller knows the clock and the locale).
 DesignReport BuildDesignReport(const MainFormState& state, const DesignCalculation& calculation,
                                const std::string& dateTime);

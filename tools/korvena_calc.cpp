@@ -611,7 +611,7 @@ bool WriteDesignReport(const std::string& path, const MainWindowModel& model) {
   QGuiApplication app(argc, argv);
   std::setlocale(LC_ALL, "C");
   const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
-  const auto report = BuildDesignReport(model.state(), model.calculation(), now);
+  const auto report = BuildDesignReport(model.calculation().calculatedState(), model.calculation(), now);
   const std::string error = WriteReport(path, report, ReportKindOf(path));
   if (error.empty()) return true;
   std::fprintf(stderr, "korvena-calc: %s\n", TerminalText(error).c_str());

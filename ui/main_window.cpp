@@ -720,7 +720,7 @@ void CKorvenaDlg::PlotsFollow() {
 
 DesignReport CKorvenaDlg::CurrentReport() const {
   const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
-  return BuildDesignReport(model_->state(), model_->calculation(), now);
+  return BuildDesignReport(model_->calculation().calculatedState(), model_->calculation(), now);
 }
 
 bool CKorvenaDlg::SaveReport(const QString& path, ReportKind kind) {

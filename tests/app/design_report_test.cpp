@@ -105,6 +105,19 @@ TEST(DesignReport, FourOutputsAgreeWithTheResultTexts) {
                                                          "rectifier-2", "rectifier-3"}));
 }
 
+// A command that changes the record without calculating (the supply buttons)
+// must not put new inputs beside the old results.
+TEST(DesignReport, InputsAreThoseTheResultsWereCalculatedFrom) {
+  CalcRun run(FourOutputs());
+  run.calc.OnCalculate();
+  const MainFormState calculated = run.state;
+  run.state.supplyText = {"198", "220", "242"};
+  run.state.supplyKind = MainsSupply;
+  const DesignReport rep = BuildDesignReport(run.calc.calculatedState(), run.calc, "");
+  EXPECT_EQ(Row(rep.converter, "Напряжение питания номинальное, В")->value, U(calculated.supplyText[1]));
+  EXPECT_EQ(Row(rep.converter, "Напряжение питания")->value, "постоянное");
+}
+
 TEST(DesignReport, UnusedOutputsAndTheirSchemesStayOut) {
   MainFormState s = FourOutputs();
   s.outputVoltageText[2] = "";  // the only bridge output
