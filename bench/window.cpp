@@ -114,7 +114,7 @@ class PlainClient : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const QPixmap& picture = Picture(QStringLiteral("photo-r"));
+    const QPixmap& picture = Picture(QStringLiteral("photo-r"), devicePixelRatioF());
     QPainter painter(this);
     painter.setClipRect(CorePictureRect());
     painter.drawPixmap(CorePictureRect().topLeft(), picture);

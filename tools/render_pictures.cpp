@@ -6,6 +6,7 @@
 //
 //   render-pictures SOURCE.svg TARGET.argb [SIDE]
 //   render-pictures SOURCE.svg TARGET.png SIDE
+//   render-pictures --ratio RATIO SOURCE.svg TARGET.argb
 //
 // TARGET holds the header "KVPX", the width and the height (32-bit, little
 // endian), then the premultiplied ARGB32 pixels row after row, each pixel a
@@ -14,8 +15,12 @@
 //
 // Without SIDE the picture is drawn at its own size; with it, into a square of
 // SIDE pixels (the window icon's sizes). A TARGET ending in ".png" is a plain
-// PNG image instead: the menu icons the package installs. The SVGs stay the
-// editable sources.
+// PNG image instead: the menu icons the package installs. With RATIO (a
+// decimal such as 1.5 or 2) it is drawn for a screen of that device pixel
+// ratio: every length times RATIO, on the smallest whole number of pixels that
+// holds it (150 x 117 at 1.5 gives 225 x 176, the last row drawn only in its
+// upper half), so the program can show it pixel for pixel at the picture's own
+// size in logical pixels. The SVGs stay the editable sources.
 //
 // The drawing is the one the windows made for themselves: an ARGB32
 // premultiplied image cleared to transparent, the whole picture scaled onto
@@ -32,6 +37,8 @@
 #include <QSvgRenderer>
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +67,20 @@ int ParseSide(const char* text) {
   }
   return side;
 }
+
+// A device pixel ratio from 1 to 8 written as a plain decimal ("1.5", "2");
+// 0 for anything else.
+double ParseRatio(const char* text) {
+  const char* end = text + std::strlen(text);
+  double ratio = 0;
+  const auto [rest, error] = std::from_chars(text, end, ratio, std::chars_format::fixed);
+  if (error != std::errc() || rest != end || !(ratio >= 1 && ratio <= 8)) return 0;
+  return ratio;
+}
+
+// The whole pixels that hold a length drawn at a ratio; the small allowance
+// keeps 91 x 2 at 182 whatever the last bit of the product.
+int Cover(int length, double ratio) { return static_cast<int>(std::ceil(length * ratio - 1e-6)); }
 
 int Fail(const char* what, const QString& detail) {
   std::fprintf(stderr, "render-pictures: %s: %s\n", what, detail.toLocal8Bit().constData());
@@ -103,14 +124,31 @@ int WritePng(const QImage& drawing, const QString& target) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: render-pictures SOURCE.svg TARGET.argb|TARGET.png [SIDE]\n");
+  double ratio = 1;
+  char** args = argv + 1;
+  int count = argc - 1;
+  const bool ratioGiven = count >= 1 && std::strcmp(args[0], "--ratio") == 0;
+  if (ratioGiven) {
+    ratio = count >= 2 ? ParseRatio(args[1]) : 0;
+    if (ratio == 0) {
+      std::fprintf(stderr, "render-pictures: the ratio must be a decimal from 1 to 8: %s\n",
+                   count >= 2 ? args[1] : "(none)");
+      return 2;
+    }
+    args += 2;
+    count -= 2;
+  }
+  // The icon's sides are sizes of their own: a ratio goes with a picture's own size only.
+  if (count != 2 && (ratioGiven || count != 3)) {
+    std::fprintf(stderr,
+                 "usage: render-pictures SOURCE.svg TARGET.argb|TARGET.png [SIDE]\n"
+                 "       render-pictures --ratio RATIO SOURCE.svg TARGET.argb\n");
     return 2;
   }
-  const int side = argc == 4 ? ParseSide(argv[3]) : 0;
-  if (argc == 4 && side == 0) {
+  const int side = count == 3 ? ParseSide(args[2]) : 0;
+  if (count == 3 && side == 0) {
     std::fprintf(stderr, "render-pictures: the side must be a whole number of pixels from 1 to %d: %s\n", kMaxSide,
-                 argv[3]);
+                 args[2]);
     return 2;
   }
   // No display is needed, nor wanted: the drawing must not depend on one.
@@ -122,19 +160,20 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QGuiApplication::setFont(korvena::DialogUnits::DialogFont());
 
-  const QString source = QString::fromLocal8Bit(argv[1]);
-  const QString target = QString::fromLocal8Bit(argv[2]);
+  const QString source = QString::fromLocal8Bit(args[0]);
+  const QString target = QString::fromLocal8Bit(args[1]);
   QSvgRenderer renderer(source);
   if (!renderer.isValid()) return Fail("not a picture", source);
-  const QSize size = side > 0 ? QSize(side, side) : renderer.defaultSize();
-  if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
-    return Fail("the picture has no usable size", source);
+  const QSize logical = side > 0 ? QSize(side, side) : renderer.defaultSize();
+  if (logical.isEmpty()) return Fail("the picture has no usable size", source);
+  const QSize size(Cover(logical.width(), ratio), Cover(logical.height(), ratio));
+  if (size.width() > kMaxSide || size.height() > kMaxSide) return Fail("the picture has no usable size", source);
 
   QImage drawing(size, QImage::Format_ARGB32_Premultiplied);
   drawing.fill(Qt::transparent);
   {
     QPainter painter(&drawing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(logical) * ratio));
   }
 
   if (target.endsWith(QStringLiteral(".png"))) return WritePng(drawing, target);

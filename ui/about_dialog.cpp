@@ -5,6 +5,7 @@
 
 #include "ui/app.h"
 #include "qtsupport/dialog_units.h"
+#include "ui/picture_label.h"
 #include "version.h"
 
 namespace korvena {
@@ -19,10 +20,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits& du = DialogUnits::Standard();
   setFixedSize(du.X(260), du.Y(95));
 
-  // An icon control takes the icon's own size, 32 x 32, at its position.
-  auto* icon = new QLabel(this);
+  // An icon control takes the icon's own size, 32 x 32, at its position, in
+  // the pixels of the screen the box is on.
+  auto* icon = new PictureLabel([](qreal ratio) { return KorvenaIcon().pixmap(QSize(32, 32), ratio); }, this);
   icon->setObjectName(QStringLiteral("icon128"));
-  icon->setPixmap(KorvenaIcon().pixmap(32, 32));
   icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
   // The program and its version, centred between the icon and the right edge.

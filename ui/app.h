@@ -4,19 +4,35 @@
 #pragma once
 
 #include <QIcon>
+#include <QtGlobal>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QApplication;
 
 namespace korvena {
 
-// A picture compiled into the program, ":/<name>.argb" (drawn from
-// resources/<name>.svg at build time), read on its first use and kept for the
-// life of the process; a null pixmap when it is missing or unreadable.
-const QPixmap& Picture(const QString& name);
-// The program's icon at the usual window icon sizes (":/korvena-<side>.argb").
+// The device pixel ratios every picture is drawn for at build time: ":/<name>.argb",
+// ":/<name>@1.5x.argb" and ":/<name>@2x.argb".
+inline constexpr qreal kPictureRatios[] = {1.0, 1.5, 2.0};
+// The drawn ratio that serves a screen of deviceRatio: the same one, else the
+// next larger one (Qt shrinks it a little), else the largest.
+qreal PictureRatio(qreal deviceRatio);
+// A picture compiled into the program (drawn from resources/<name>.svg at build
+// time) for a screen of deviceRatio (a widget's devicePixelRatioF()): the
+// pixels drawn at PictureRatio(deviceRatio), with that ratio set on the
+// pixmap, so it keeps the picture's logical size and a painter on such a
+// screen copies it pixel for pixel. Read on its first use and kept for the
+// life of the process (the other ratios are never read); a null pixmap when it
+// is missing or unreadable.
+const QPixmap& Picture(const QString& name, qreal deviceRatio = 1.0);
+// The pictures read so far, by resource name ("photo-r", "photo-r@2x",
+// "korvena-32"), in the order read: what showing the windows has cost.
+QStringList PicturesRead();
+// The program's icon (":/korvena-<side>.argb"), each side read when a size is
+// first asked for; a size between two sides is the next larger one shrunk.
 QIcon KorvenaIcon();
 
 // The look the dialogs are laid out for: the dialog font as the application

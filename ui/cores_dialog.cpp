@@ -386,16 +386,17 @@ void CCoresDlg::Detach() {
   model_.DestroyWindow();
 }
 
-const QPixmap& CCoresDlg::PicturePixmap(CorePicture picture) {
-  return Picture(QString::fromLatin1(CorePictureName(picture)));
+const QPixmap& CCoresDlg::PicturePixmap(CorePicture picture, qreal deviceRatio) {
+  return Picture(QString::fromLatin1(CorePictureName(picture)), deviceRatio);
 }
 
 QImage CCoresDlg::PictureImage(CorePicture picture) { return PicturePixmap(picture).toImage(); }
 
 void CCoresDlg::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  // Every picture is 150 x 117 and copied pixel for pixel.
-  const QPixmap& picture = PicturePixmap(model_.Picture());
+  // Every picture is 150 x 117 and copied pixel for pixel, drawn for the
+  // screen the dialog is on now.
+  const QPixmap& picture = PicturePixmap(model_.Picture(), devicePixelRatioF());
   if (picture.isNull() || !event->rect().intersects(m_pictureRect)) return;
   QPainter painter(this);
   painter.setClipRect(m_pictureRect);

@@ -52,9 +52,10 @@ class CCoresDlg : public QDialog, public CoresDlgView {
   // flags. Called after every handler.
   void ShowControls();
 
-  // The 150 x 117 picture for a shape and mode, read once per process; null
-  // for CorePicture::None or a picture that cannot be loaded.
-  static const QPixmap& PicturePixmap(CorePicture picture);
+  // The 150 x 117 picture for a shape and mode on a screen of deviceRatio,
+  // read once per process; null for CorePicture::None or a picture that
+  // cannot be loaded.
+  static const QPixmap& PicturePixmap(CorePicture picture, qreal deviceRatio = 1.0);
   static QImage PictureImage(CorePicture picture);
 
   void done(int result) override;

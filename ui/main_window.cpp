@@ -21,6 +21,7 @@
 #include "ui/cores_dialog.h"
 #include "ui/main_window_layout.h"
 #include "qtsupport/dialog_units.h"
+#include "ui/picture_label.h"
 #include "ui/qt_prompt.h"
 #include "qtsupport/qt_text.h"
 #include "ui/tooltips.h"
@@ -366,11 +367,9 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
 
   const DialogUnits& du = DialogUnits::Standard();
   for (const PictureSpec& p : kPictures) {
-    auto* label = new QLabel(c);
+    auto* label = PictureLabel::ForPicture(QString::fromLatin1(p.picture), c);
     label->setObjectName(QStringLiteral("picture%1").arg(p.id));
-    const QPixmap& pixmap = Picture(QString::fromLatin1(p.picture));
-    label->setPixmap(pixmap);
-    label->setGeometry(QRect(QPoint(du.X(p.x), du.Y(p.y)), pixmap.isNull() ? QSize(0, 0) : pixmap.size()));
+    label->setGeometry(QRect(QPoint(du.X(p.x), du.Y(p.y)), label->PictureSize()));
   }
 
   int labelNumber = 0;
@@ -573,15 +572,16 @@ void CKorvenaDlg::RegisterToolTips() {
   toolTips_->AddRectTool(1034, column(1034, 1089, 1089), Qs(lists[ToolChoke]));
 }
 
-const QPixmap* CKorvenaDlg::CorePicture(int shape) const {
+const QPixmap* CKorvenaDlg::CorePicture(int shape, qreal deviceRatio) const {
   // The core dialog's browsing picture: ER and ETD share one.
-  const QPixmap& p = Picture(QString::fromLatin1(CorePictureName(BrowsingPicture(shape))));
+  const QPixmap& p = Picture(QString::fromLatin1(CorePictureName(BrowsingPicture(shape))), deviceRatio);
   return p.isNull() ? nullptr : &p;
 }
 
 void CKorvenaDlg::PaintClient(QPainter& painter) {
-  // The shape picture, unscaled from its top-left corner, clipped to its rectangle.
-  const QPixmap* picture = CorePicture(model_->state().coreShape);
+  // The shape picture, unscaled from its top-left corner, clipped to its
+  // rectangle; drawn for the screen the window is on now.
+  const QPixmap* picture = CorePicture(model_->state().coreShape, client_->devicePixelRatioF());
   if (picture == nullptr) return;
   painter.setClipRect(pictureRect_);
   painter.drawPixmap(pictureRect_.topLeft(), *picture);

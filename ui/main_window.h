@@ -48,9 +48,9 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   // units; tooltip rectangles and the picture rectangle are in its pixels.
   QWidget* clientArea() const { return client_; }
   QRect pictureRect() const { return pictureRect_; }
-  // The core picture painted for a shape, read on first use; null outside
-  // 0..5 or when the picture is missing.
-  const QPixmap* CorePicture(int shape) const;
+  // The core picture painted for a shape on a screen of deviceRatio, read on
+  // first use; null outside 0..5 or when the picture is missing.
+  const QPixmap* CorePicture(int shape, qreal deviceRatio = 1.0) const;
 
   // Shows controls() in the widgets now, if the model changed them since the
   // last time. Normally this waits for the event loop.

@@ -1,12 +1,16 @@
 # The pictures compiled into the views, the library of the views and the
-# program `korvena` with its desktop integration.
+# program `korvena`.
 # The pictures: every SVG listed below drawn into plain pixels at build time by
-# render-pictures (tools/render-pictures.cmake), the icon at each of its window
-# sizes, and compiled in as ":/<name>.argb" (":/korvena-<side>.argb"). The
-# program copies only the pictures it shows and needs neither SVG code nor an
-# image decoder; the SVGs stay the sources.
+# render-pictures (tools/CMakeLists.txt) and compiled in as
+# ":/<name>.argb", with the same picture drawn for screens of 1.5 and 2 device
+# pixels per logical pixel as ":/<name>@1.5x.argb" and ":/<name>@2x.argb"; the
+# icon at each of its window sizes (":/korvena-<side>.argb"; the larger sides
+# serve the smaller ones on such screens). The program copies only the
+# pictures it shows, at the ratio of the screen it shows them on, and needs
+# neither SVG code nor an image decoder; the SVGs stay the sources.
 set(KORVENA_PICTURE_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures)
-set(KORVENA_ICON_SIDES 16 24 32 48 64)
+set(KORVENA_ICON_SIDES 16 24 32 48 64 96 128)
+set(KORVENA_PICTURE_RATIOS 1.5 2)
 set(KORVENA_SVG_PICTURES "")
 foreach(name
     drawing-e drawing-ei drawing-er-etd drawing-r korvena
@@ -20,20 +24,29 @@ if(TARGET render-pictures)
   set(qrc_files "")
   foreach(svg IN LISTS KORVENA_SVG_PICTURES)
     get_filename_component(name ${svg} NAME_WE)
-    set(sides own)
+    # The picture at its own size and its ratios, or the icon at its sides.
+    set(variants own)
     if(name STREQUAL "korvena")
-      set(sides ${KORVENA_ICON_SIDES})
+      set(variants ${KORVENA_ICON_SIDES})
+    else()
+      list(APPEND variants ${KORVENA_PICTURE_RATIOS})
     endif()
-    foreach(side IN LISTS sides)
-      if(side STREQUAL "own")
+    foreach(variant IN LISTS variants)
+      if(variant STREQUAL "own")
         set(picture ${name}.argb)
-        set(side_arg "")
+        set(before "")
+        set(after "")
+      elseif(name STREQUAL "korvena")
+        set(picture ${name}-${variant}.argb)
+        set(before "")
+        set(after ${variant})
       else()
-        set(picture ${name}-${side}.argb)
-        set(side_arg ${side})
+        set(picture ${name}@${variant}x.argb)
+        set(before --ratio ${variant})
+        set(after "")
       endif()
       add_custom_command(OUTPUT ${KORVENA_PICTURE_DIR}/${picture}
-        COMMAND render-pictures ${svg} ${KORVENA_PICTURE_DIR}/${picture} ${side_arg}
+        COMMAND render-pictures ${before} ${svg} ${KORVENA_PICTURE_DIR}/${picture} ${after}
         DEPENDS ${svg} render-pictures
         COMMENT "Drawing ${picture}"
         VERBATIM)
