@@ -43,7 +43,7 @@
 #include "app/sweep.h"
 #include "qtsupport/qt_text.h"
 #include "qtsupport/report_document.h"
-#include "ui/sweep_plot.h"
+#include "charts/sweep_plot.h"
 #include "version.h"
 
 namespace korvena {

@@ -14,7 +14,7 @@
 
 #include "base/cp1251.h"
 #include "qtsupport/qt_text.h"
-#include "ui/sweep_plot.h"
+#include "charts/sweep_plot.h"
 
 namespace korvena {
 namespace {

@@ -69,10 +69,6 @@ if(KORVENA_PICTURE_QRC)
   target_compile_definitions(korvena_ui PRIVATE KORVENA_HAVE_RESOURCES)
 endif()
 
-# The charts of a sweep: the window "Графики" and korvena-calc --plot draw them.
-add_library(korvena_plots STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sweep_plot.cpp ${CMAKE_CURRENT_SOURCE_DIR}/sweep_plot.h)
-target_include_directories(korvena_plots PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(korvena_plots PUBLIC korvena_app korvena_qtsupport Qt6::Widgets Qt6::Charts Qt6::Svg)
 target_link_libraries(korvena_ui PUBLIC korvena_plots)
 
 add_executable(korvena ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)

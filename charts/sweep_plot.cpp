@@ -1,4 +1,4 @@
-#include "ui/sweep_plot.h"
+#include "charts/sweep_plot.h"
 
 #include <QApplication>
 #include <QGraphicsLayout>
