@@ -152,20 +152,20 @@ std::optional<SweepRange> ParseSweepArgument(std::string_view text, std::string&
     error = "--sweep " + std::string(name) + " needs =FROM:TO:STEPS";
     return std::nullopt;
   }
-  const std::string_view spec = text.substr(eq + 1);
-  const std::size_t c1 = spec.find(':');
-  const std::size_t c2 = c1 == std::string_view::npos ? c1 : spec.find(':', c1 + 1);
-  if (c2 == std::string_view::npos || spec.find(':', c2 + 1) != std::string_view::npos) {
-    error = "--sweep " + std::string(name) + " needs FROM:TO:STEPS, got '" + std::string(spec) + "'";
+  const std::string_view bounds = text.substr(eq + 1);
+  const std::size_t c1 = bounds.find(':');
+  const std::size_t c2 = c1 == std::string_view::npos ? c1 : bounds.find(':', c1 + 1);
+  if (c2 == std::string_view::npos || bounds.find(':', c2 + 1) != std::string_view::npos) {
+    error = "--sweep " + std::string(name) + " needs FROM:TO:STEPS, got '" + std::string(bounds) + "'";
     return std::nullopt;
   }
-  const std::optional<double> from = ParseDecimal(spec.substr(0, c1));
-  const std::optional<double> to = ParseDecimal(spec.substr(c1 + 1, c2 - c1 - 1));
-  const std::string_view stepsText = spec.substr(c2 + 1);
+  const std::optional<double> from = ParseDecimal(bounds.substr(0, c1));
+  const std::optional<double> to = ParseDecimal(bounds.substr(c1 + 1, c2 - c1 - 1));
+  const std::string_view stepsText = bounds.substr(c2 + 1);
   int steps = 0;
   auto [ptr, ec] = std::from_chars(stepsText.data(), stepsText.data() + stepsText.size(), steps);
   if (!from || !to) {
-    error = "--sweep " + std::string(name) + ": FROM and TO must be decimal numbers, got '" + std::string(spec) + "'";
+    error = "--sweep " + std::string(name) + ": FROM and TO must be decimal numbers, got '" + std::string(bounds) + "'";
     return std::nullopt;
   }
   if (stepsText.empty() || ec != std::errc() || ptr != stepsText.data() + stepsText.size()) {

@@ -682,12 +682,9 @@ int RunSweepOutput(const Options& options, const MainWindowModel& model) {
   return kExitDone;
 }
 
-// The start-up of the window, the changes typed in, one calculation, and
-// Exit's save when asked for.
-int RunDesign(const Options& options) {
-  StderrPrompt prompt;
-  HeadlessMainWindowView view;
-  MainWindowModel model(prompt, view);
+// The window's start-up, the --set changes typed in, and one calculation;
+// kExitDone, or the status that ends the run before the calculation.
+int StartAndCalculate(const Options& options, MainWindowModel& model) {
   model.ShowRecord();
   const SettingsStatus status = model.LoadSettingsStep();
   if (status == SettingsStatus::PastEnd || status == SettingsStatus::UnknownError) return kExitDamagedSettings;
@@ -708,6 +705,16 @@ int RunDesign(const Options& options) {
   }
   model.LookUpSavedCoreStep();  // does nothing while the automatic selection counts as on
   model.OnCalculate();
+  return kExitDone;
+}
+
+// The start-up of the window, the changes typed in, one calculation, and
+// Exit's save when asked for.
+int RunDesign(const Options& options) {
+  StderrPrompt prompt;
+  HeadlessMainWindowView view;
+  MainWindowModel model(prompt, view);
+  if (const int status = StartAndCalculate(options, model); status != kExitDone) return status;
   if (options.sweep) return RunSweepOutput(options, model);
   const bool saved = !options.save || model.OnExit();
 
@@ -842,24 +849,7 @@ int RunCandidates(const Options& options) {
   } quiet;
   HeadlessMainWindowView view;
   MainWindowModel model(quiet, view);
-  model.ShowRecord();
-  const SettingsStatus status = model.LoadSettingsStep();
-  if (status == SettingsStatus::PastEnd || status == SettingsStatus::UnknownError) return kExitDamagedSettings;
-  if (status == SettingsStatus::Loaded) model.ShowRecord();
-  for (const Override& o : options.overrides) {
-    if (o.field->number) {
-      *o.field->number(model.state()) = o.number;
-    } else {
-      *o.field->text(model.state()) = o.text;
-    }
-  }
-  model.ShowRecord();
-  if (const std::optional<std::string> error = UnknownCoreName(options, model.state())) {
-    std::fprintf(stderr, "korvena-calc: %s\n", error->c_str());
-    return kExitUsage;
-  }
-  model.LookUpSavedCoreStep();
-  model.OnCalculate();
+  if (const int status = StartAndCalculate(options, model); status != kExitDone) return status;
 
   StderrPrompt prompt;
   CoreCatalogue catalogue;
