@@ -249,7 +249,9 @@ TEST(CoresDialogAfterAFailedChange, TheListShowsWhatTheFileHolds) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
     WriteBytes(dir.Catalogue(), kR10 + kR20);
-    if (c.readOnly) ASSERT_EQ(::chmod(dir.Catalogue().c_str(), 0444), 0);
+    if (c.readOnly) {
+      ASSERT_EQ(::chmod(dir.Catalogue().c_str(), 0444), 0);
+    }
     RecordingPrompt prompt;
     CoresDlgModel dialog(prompt, dir.Catalogue());
     dialog.OnInitDialog();

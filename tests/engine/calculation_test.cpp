@@ -131,8 +131,12 @@ TEST(SearchCores, TakesTheFirstEntryAboveTheLoadInListOrder) {
     EXPECT_EQ(search.taken, c.taken);
     ASSERT_EQ(search.passes.size(), c.tried);
     for (std::size_t i = 0; i < search.passes.size(); ++i) EXPECT_EQ(search.passes[i].entry, static_cast<int>(i));
-    if (c.taken == 0) EXPECT_EQ(search.inductionTextBeforeTaken, before);
-    if (!search.passes.empty()) EXPECT_EQ(r.candidateCapacity, search.passes.back().capacity);
+    if (c.taken == 0) {
+      EXPECT_EQ(search.inductionTextBeforeTaken, before);
+    }
+    if (!search.passes.empty()) {
+      EXPECT_EQ(r.candidateCapacity, search.passes.back().capacity);
+    }
   }
 }
 
