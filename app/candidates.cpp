@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/translate.h"
 #include "base/cp1251.h"
 #include "coredb/shapes.h"
 #include "engine/text.h"
@@ -178,12 +179,13 @@ std::string ResultCell(const CandidateRow& row) {
 
 std::string WarningSummary(const CandidateRow& row) {
   if (row.Damaged()) return row.damage;
-  static const std::string kNames[] = {Cp1251FromUtf8("перегрев"), Cp1251FromUtf8("перегрузка"),
-                                       Cp1251FromUtf8("окно переполнено")};
+  static const char* const kNames[] = {QT_TRANSLATE_NOOP("Candidates", "перегрев"),
+                                       QT_TRANSLATE_NOOP("Candidates", "перегрузка"),
+                                       QT_TRANSLATE_NOOP("Candidates", "окно переполнено")};
   std::string text;
   for (const DesignWarning& w : row.warnings) {
     if (!text.empty()) text += ", ";
-    text += kNames[static_cast<int>(w.code)];
+    text += TrCp("Candidates", kNames[static_cast<int>(w.code)]);
   }
   return text;
 }
@@ -191,35 +193,37 @@ std::string WarningSummary(const CandidateRow& row) {
 const std::vector<CandidateColumn>& CandidateColumns() {
   using V = CandidateValue;
   static const std::vector<CandidateColumn> kColumns = {
-      {"shape", "Форма", V::Text, [](const CandidateRow& r) { return std::string(ShapeName(r.core.shape)); }},
-      {"name", "Сердечник", V::Text, [](const CandidateRow& r) { return r.core.name; }},
-      {"material", "Материал", V::Text, [](const CandidateRow& r) { return r.core.material; }},
-      {"Ae", "Ae, мм²", V::Number, [](const CandidateRow& r) { return ShortestText(r.core.Ae); }},
-      {"Ve", "Ve, см³", V::Number, [](const CandidateRow& r) { return ShortestText(r.core.Ve); }},
-      {"induction", "Bmax, Т", V::Number, ResultCell<ResInduction>},
-      {"coreLoss", "Потери, Вт", V::Number, ResultCell<ResCoreLoss>},
-      {"overheat", "Перегрев, град.", V::Text, ResultCell<ResOverheat>},
-      {"loadPower", "Нагрузка, Вт", V::Number, ResultCell<ResLoadPower>},
-      {"overallPower", "Габаритная мощность, Вт", V::Number,
+      {"shape", QT_TRANSLATE_NOOP("Candidates", "Форма"), V::Text, [](const CandidateRow& r) { return std::string(ShapeName(r.core.shape)); }},
+      {"name", QT_TRANSLATE_NOOP("Candidates", "Сердечник"), V::Text, [](const CandidateRow& r) { return r.core.name; }},
+      {"material", QT_TRANSLATE_NOOP("Candidates", "Материал"), V::Text, [](const CandidateRow& r) { return r.core.material; }},
+      {"Ae", QT_TRANSLATE_NOOP("Candidates", "Ae, мм²"), V::Number, [](const CandidateRow& r) { return ShortestText(r.core.Ae); }},
+      {"Ve", QT_TRANSLATE_NOOP("Candidates", "Ve, см³"), V::Number, [](const CandidateRow& r) { return ShortestText(r.core.Ve); }},
+      {"induction", QT_TRANSLATE_NOOP("Candidates", "Bmax, Т"), V::Number, ResultCell<ResInduction>},
+      {"coreLoss", QT_TRANSLATE_NOOP("Candidates", "Потери, Вт"), V::Number, ResultCell<ResCoreLoss>},
+      {"overheat", QT_TRANSLATE_NOOP("Candidates", "Перегрев, град."), V::Text, ResultCell<ResOverheat>},
+      {"loadPower", QT_TRANSLATE_NOOP("Candidates", "Нагрузка, Вт"), V::Number, ResultCell<ResLoadPower>},
+      {"overallPower", QT_TRANSLATE_NOOP("Candidates", "Габаритная мощность, Вт"), V::Number,
        [](const CandidateRow& r) { return r.Damaged() ? std::string() : FormatFixed(r.overallPower, 1); }},
-      {"passes", "Проходит", V::Flag, [](const CandidateRow& r) { return std::string(r.Passes() ? "1" : ""); }},
-      {"primaryTurns", "Витки I", V::Text, ResultCell<ResPrimaryTurns>},
-      {"primaryWire", "Провод I, мм х жил", V::Text, ResultCell<ResPrimaryWire>},
-      {"outputTurns1", "Витки 1", V::Text, ResultCell<ResOutputTurns1>, 0},
-      {"outputWire1", "Провод 1, мм х жил", V::Text, ResultCell<ResOutputWire1>, 0},
-      {"outputTurns2", "Витки 2", V::Text, ResultCell<ResOutputTurns2>, 1},
-      {"outputWire2", "Провод 2, мм х жил", V::Text, ResultCell<ResOutputWire2>, 1},
-      {"outputTurns3", "Витки 3", V::Text, ResultCell<ResOutputTurns3>, 2},
-      {"outputWire3", "Провод 3, мм х жил", V::Text, ResultCell<ResOutputWire3>, 2},
-      {"outputTurns4", "Витки 4", V::Text, ResultCell<ResOutputTurns4>, 3},
-      {"outputWire4", "Провод 4, мм х жил", V::Text, ResultCell<ResOutputWire4>, 3},
-      {"windowFill", "Заполнение окна", V::Number, ResultCell<ResWindowFill>},
-      {"supplyCurrent", "Ток потребления, А", V::Number, ResultCell<ResSupplyCurrent>},
-      {"warnings", "Предупреждения", V::Text, WarningSummary},
-      {"autoSelected", "Автовыбор", V::Flag,
+      {"passes", QT_TRANSLATE_NOOP("Candidates", "Проходит"), V::Flag, [](const CandidateRow& r) { return std::string(r.Passes() ? "1" : ""); }},
+      {"primaryTurns", QT_TRANSLATE_NOOP("Candidates", "Витки I"), V::Text, ResultCell<ResPrimaryTurns>},
+      {"primaryWire", QT_TRANSLATE_NOOP("Candidates", "Провод I, мм х жил"), V::Text, ResultCell<ResPrimaryWire>},
+      {"outputTurns1", QT_TRANSLATE_NOOP("Candidates", "Витки 1"), V::Text, ResultCell<ResOutputTurns1>, 0},
+      {"outputWire1", QT_TRANSLATE_NOOP("Candidates", "Провод 1, мм х жил"), V::Text, ResultCell<ResOutputWire1>, 0},
+      {"outputTurns2", QT_TRANSLATE_NOOP("Candidates", "Витки 2"), V::Text, ResultCell<ResOutputTurns2>, 1},
+      {"outputWire2", QT_TRANSLATE_NOOP("Candidates", "Провод 2, мм х жил"), V::Text, ResultCell<ResOutputWire2>, 1},
+      {"outputTurns3", QT_TRANSLATE_NOOP("Candidates", "Витки 3"), V::Text, ResultCell<ResOutputTurns3>, 2},
+      {"outputWire3", QT_TRANSLATE_NOOP("Candidates", "Провод 3, мм х жил"), V::Text, ResultCell<ResOutputWire3>, 2},
+      {"outputTurns4", QT_TRANSLATE_NOOP("Candidates", "Витки 4"), V::Text, ResultCell<ResOutputTurns4>, 3},
+      {"outputWire4", QT_TRANSLATE_NOOP("Candidates", "Провод 4, мм х жил"), V::Text, ResultCell<ResOutputWire4>, 3},
+      {"windowFill", QT_TRANSLATE_NOOP("Candidates", "Заполнение окна"), V::Number, ResultCell<ResWindowFill>},
+      {"supplyCurrent", QT_TRANSLATE_NOOP("Candidates", "Ток потребления, А"), V::Number, ResultCell<ResSupplyCurrent>},
+      {"warnings", QT_TRANSLATE_NOOP("Candidates", "Предупреждения"), V::Text, WarningSummary},
+      {"autoSelected", QT_TRANSLATE_NOOP("Candidates", "Автовыбор"), V::Flag,
        [](const CandidateRow& r) { return std::string(r.autoSelected ? "1" : ""); }},
   };
   return kColumns;
 }
+
+std::string CandidateHeader(const CandidateColumn& column) { return Tr("Candidates", column.header); }
 
 }  // namespace korvena

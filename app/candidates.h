@@ -88,6 +88,8 @@ struct CandidateColumn {
 };
 
 const std::vector<CandidateColumn>& CandidateColumns();
+// A column's header in the current language (UTF-8).
+std::string CandidateHeader(const CandidateColumn& column);
 
 // The short names of a row's warnings for its cell, or its damage.
 std::string WarningSummary(const CandidateRow& row);

@@ -1,5 +1,6 @@
 #include "app/candidates_window_model.h"
 
+#include "base/translate.h"
 #include "base/cp1251.h"
 #include "base/messages.h"
 
@@ -16,7 +17,7 @@ class QuietPrompt : public UserPrompt {
 }  // namespace
 
 const char* CandidatesWindowModel::ChoiceText(int choice) {
-  return choice == kChoiceAll ? "все" : ShapeName(choice);
+  return choice == kChoiceAll ? QT_TRANSLATE_NOOP("Candidates", "все") : ShapeName(choice);
 }
 
 CandidatesWindowModel::CandidatesWindowModel(MainWindowModel& main) : main_(main) {
@@ -49,8 +50,8 @@ std::string CandidatesWindowModel::StatusText() const {
   }
   int suitable = 0;
   for (const CandidateRow& row : candidates_.rows) suitable += row.Suitable() ? 1 : 0;
-  return Cp1251FromUtf8("Сердечников: " + std::to_string(candidates_.rows.size()) +
-                        ", подходят без предупреждений: " + std::to_string(suitable));
+  return SubstituteArgs(TrCp("Candidates", "Сердечников: %1, подходят без предупреждений: %2"),
+                        {std::to_string(candidates_.rows.size()), std::to_string(suitable)});
 }
 
 bool CandidatesWindowModel::Apply(int row) {

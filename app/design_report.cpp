@@ -9,6 +9,7 @@
 #include "app/result_fields.h"
 #include "base/cp1251.h"
 #include "base/messages.h"
+#include "base/translate.h"
 #include "engine/text.h"
 #include "version.h"
 
@@ -20,14 +21,14 @@ std::string U(const std::string& cp1251) { return Utf8FromCp1251(cp1251); }
 // The word of a radio group's value; a value naming no button says so.
 template <std::size_t N>
 std::string Choice(int value, const std::array<const char*, N>& words) {
-  if (value < 0 || static_cast<std::size_t>(value) >= N) return "не выбрано";
-  return words[static_cast<std::size_t>(value)];
+  if (value < 0 || static_cast<std::size_t>(value) >= N) return Tr("Report", "не выбрано");
+  return Tr("Report", words[static_cast<std::size_t>(value)]);
 }
 
-const std::array<const char*, 3> kTopologies = {"Пуш-пул", "Полумостовая",
-                                                "Мостовая"};
-const std::array<const char*, 3> kRectifiers = {"Однополярная со средней точкой", "Двухполярная со средней точкой",
-                                                "Мостовая"};
+const std::array<const char*, 3> kTopologies = {QT_TRANSLATE_NOOP("Report", "Пуш-пул"), QT_TRANSLATE_NOOP("Report", "Полумостовая"),
+                                                QT_TRANSLATE_NOOP("Report", "Мостовая")};
+const std::array<const char*, 3> kRectifiers = {QT_TRANSLATE_NOOP("Report", "Однополярная со средней точкой"), QT_TRANSLATE_NOOP("Report", "Двухполярная со средней точкой"),
+                                                QT_TRANSLATE_NOOP("Report", "Мостовая")};
 const std::array<const char*, 3> kTopologyPictures = {"scheme-push-pull", "scheme-half-bridge",
                                                       "scheme-full-bridge"};
 
@@ -39,6 +40,9 @@ std::string Number(double value) {
   return std::string(buffer.data(), end);
 }
 
+// "Выход 2"
+std::string OutputName(int k) { return SubstituteArgs(Tr("Report", "Выход %1"), {std::to_string(k + 1)}); }
+
 bool OutputUsed(const DesignInput& input, int k) { return input.outputVoltage[static_cast<std::size_t>(k)] != 0; }
 
 // "12 + 12 витков" style steps: a centre-tapped winding is two equal halves.
@@ -47,13 +51,14 @@ std::string WindingStep(int step, const std::string& winding, double turns, bool
   const std::string n = FormatFixed(turns, 0);
   std::string text = std::to_string(step) + ". " + winding + ": ";
   if (halves) {
-    text += "две половины по " + n + " вит. (всего " + n + " + " + n +
-            "); мотать обе половины сразу, в два провода, затем конец первой половины соединить с началом второй "
-            "— это средний вывод";
+    text += SubstituteArgs(Tr("Report", "две половины по %1 вит. (всего %1 + %1); мотать обе половины сразу, в два "
+                                        "провода, затем конец первой половины соединить с началом второй — это "
+                                        "средний вывод"),
+                           {n});
   } else {
-    text += n + " вит.";
+    text += SubstituteArgs(Tr("Report", "%1 вит."), {n});
   }
-  text += "; провод " + wire + " мм, жил: " + std::to_string(strands) + ".";
+  text += SubstituteArgs(Tr("Report", "; провод %1 мм, жил: %2."), {wire, std::to_string(strands)});
   return text;
 }
 
@@ -62,7 +67,7 @@ void AddRows(std::vector<ReportRow>& rows, std::initializer_list<ReportRow> add)
 }
 
 std::string NoDesignText(CalculationOutcome outcome, const std::vector<std::string>& messages) {
-  std::string text = "Расчёт не выполнен: по этим исходным данным трансформатор не рассчитывается.";
+  std::string text = Tr("Report", "Расчёт не выполнен: по этим исходным данным трансформатор не рассчитывается.");
   if (outcome == CalculationOutcome::NoCatalogue) text += " " + U(MessageText(Msg::MissingCatalogue));
   else if (!messages.empty()) text += " " + U(messages.front());
   return text;
@@ -77,39 +82,39 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
   const DesignResult& r = calculation.result();
   const DesignInput& in = calculation.input();
   DesignReport rep;
-  rep.title = "Расчёт импульсного трансформатора";
+  rep.title = Tr("Report", "Расчёт импульсного трансформатора");
   rep.dateTime = dateTime;
   rep.version = KorvenaVersionText();
   rep.designed = calculation.outcome() == CalculationOutcome::Designed;
   if (!rep.designed) rep.noDesign = NoDesignText(calculation.outcome(), calculation.messages());
 
   AddRows(rep.converter,
-          {{"Схема преобразования", Choice(s.topology, kTopologies)},
-           {"Напряжение питания", Choice(s.supplyKind, std::array<const char*, 2>{"постоянное", "сетевое"})},
-           {"Напряжение питания минимальное, В", U(s.supplyText[0])},
-           {"Напряжение питания номинальное, В", U(s.supplyText[1])},
-           {"Напряжение питания максимальное, В", U(s.supplyText[2])},
-           {"Тип контроллера ШИМ",
-            Choice(s.controllerKind, std::array<const char*, 2>{"TL494 и ему подобные", "IR2153, SG3525 и им подобные"})},
-           {"Частота преобразования, кГц", U(s.frequencyText)},
-           {"Стабилизация выходов", Choice(s.stabilization, std::array<const char*, 2>{"нет", "есть"})},
-           {"Принудительное воздушное охлаждение (вентилятор)",
-            Choice(s.forcedCooling, std::array<const char*, 2>{"нет", "есть"})},
-           {"Выбор сердечника", s.autoCoreSelection != 0 ? "автоматический" : "вручную"}});
+          {{Tr("Report", "Схема преобразования"), Choice(s.topology, kTopologies)},
+           {Tr("Report", "Напряжение питания"), Choice(s.supplyKind, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "постоянное"), QT_TRANSLATE_NOOP("Report", "сетевое")})},
+           {Tr("Report", "Напряжение питания минимальное, В"), U(s.supplyText[0])},
+           {Tr("Report", "Напряжение питания номинальное, В"), U(s.supplyText[1])},
+           {Tr("Report", "Напряжение питания максимальное, В"), U(s.supplyText[2])},
+           {Tr("Report", "Тип контроллера ШИМ"),
+            Choice(s.controllerKind, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "TL494 и ему подобные"), QT_TRANSLATE_NOOP("Report", "IR2153, SG3525 и им подобные")})},
+           {Tr("Report", "Частота преобразования, кГц"), U(s.frequencyText)},
+           {Tr("Report", "Стабилизация выходов"), Choice(s.stabilization, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "нет"), QT_TRANSLATE_NOOP("Report", "есть")})},
+           {Tr("Report", "Принудительное воздушное охлаждение (вентилятор)"),
+            Choice(s.forcedCooling, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "нет"), QT_TRANSLATE_NOOP("Report", "есть")})},
+           {Tr("Report", "Выбор сердечника"), s.autoCoreSelection != 0 ? Tr("Report", "автоматический") : Tr("Report", "вручную")}});
 
   AddRows(rep.core,
-          {{"Сердечник", U(s.coreName)},
-           {"Форма сердечника",
-            Choice(s.coreShape, std::array<const char*, 6>{"Е", "EI", "ER", "ETD", "R (кольцо)", "RM"})},
-           {"Материал", s.coreMaterial.empty() ? "не указан" : U(s.coreMaterial)},
-           {"Ae, площадь сечения, мм²", Number(s.core.Ae)},
-           {"An, площадь окна, мм²", Number(s.core.An)},
-           {"le, длина средней линии, мм", Number(s.core.le)},
-           {"Ve, объём, см³", Number(s.core.Ve)},
-           {"mu, начальная проницаемость", Number(s.core.mu)}});
+          {{Tr("Report", "Сердечник"), U(s.coreName)},
+           {Tr("Report", "Форма сердечника"),
+            Choice(s.coreShape, std::array<const char*, 6>{QT_TRANSLATE_NOOP("Report", "Е"), "EI", "ER", "ETD", QT_TRANSLATE_NOOP("Report", "R (кольцо)"), "RM"})},
+           {Tr("Report", "Материал"), s.coreMaterial.empty() ? Tr("Report", "не указан") : U(s.coreMaterial)},
+           {Tr("Report", "Ae, площадь сечения, мм²"), Number(s.core.Ae)},
+           {Tr("Report", "An, площадь окна, мм²"), Number(s.core.An)},
+           {Tr("Report", "le, длина средней линии, мм"), Number(s.core.le)},
+           {Tr("Report", "Ve, объём, см³"), Number(s.core.Ve)},
+           {Tr("Report", "mu, начальная проницаемость"), Number(s.core.mu)}});
 
   // The windings table: the inputs of each winding, then its result columns.
-  rep.windings.header = {"Обмотка", "Напряжение, В", "Мощность, Вт", "Схема", "Заданный диаметр, мм"};
+  rep.windings.header = {Tr("Report", "Обмотка"), Tr("Report", "Напряжение, В"), Tr("Report", "Мощность, Вт"), Tr("Report", "Схема"), Tr("Report", "Заданный диаметр, мм")};
   std::vector<const ResultField*> columns, lists;
   for (const ResultField& f : ResultFields()) {
     if (f.place == ResultPlace::Column) columns.push_back(&f);
@@ -119,17 +124,17 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
   const ResultField* wireColumn = FindResultField("outputWireText");
   rep.windings.header.push_back(U(LabelWithUnit(*turnsColumn)));
   rep.windings.header.push_back(U(LabelWithUnit(*wireColumn)));
-  rep.windings.rows.push_back({"Первичная", "", "", Choice(s.topology, kTopologies),
+  rep.windings.rows.push_back({Tr("Report", "Первичная"), "", "", Choice(s.topology, kTopologies),
                                U(s.wireDiameterText[0]), U(r.primaryTurnsText), U(r.primaryWireText)});
 
-  rep.voltages.header = {"Выход"};
+  rep.voltages.header = {Tr("Report", "Выход")};
   for (const ResultField* f : columns)
     if (f != turnsColumn && f != wireColumn) rep.voltages.header.push_back(U(LabelWithUnit(*f)));
   for (const ResultField* f : lists) rep.voltages.header.push_back(U(LabelWithUnit(*f)));
 
   for (int k = 0; k < kOutputs; ++k) {
     if (!OutputUsed(in, k)) continue;
-    const std::string name = "Выход " + std::to_string(k + 1);
+    const std::string name = OutputName(k);
     rep.windings.rows.push_back({name, U(s.outputVoltageText[k]), U(s.outputPowerText[k]),
                                  Choice(s.rectifierScheme[k], kRectifiers), U(s.wireDiameterText[k + 1]),
                                  U(FieldText(*turnsColumn, r, k)), U(FieldText(*wireColumn, r, k))});
@@ -151,12 +156,12 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
 
     // From the core outwards: the primary first, then the outputs in their order.
     int step = 1;
-    rep.instructions.push_back(WindingStep(step++, "Первичная обмотка", r.primaryTurns, in.topology == PushPull,
+    rep.instructions.push_back(WindingStep(step++, Tr("Report", "Первичная обмотка"), r.primaryTurns, in.topology == PushPull,
                                            FormatFixed(in.primaryWireDiameter, 2), r.primaryStrands));
     for (int k = 0; k < kOutputs; ++k) {
       const int scheme = in.rectifierScheme[static_cast<std::size_t>(k)];
       if (!OutputUsed(in, k) || scheme < UnipolarCenterTap || scheme > Bridge) continue;
-      rep.instructions.push_back(WindingStep(step++, "Выход " + std::to_string(k + 1),
+      rep.instructions.push_back(WindingStep(step++, OutputName(k),
                                              r.outputTurns[static_cast<std::size_t>(k)], scheme != Bridge,
                                              FormatFixed(in.outputWireDiameter[static_cast<std::size_t>(k)], 2),
                                              r.outputStrands[static_cast<std::size_t>(k)]));
@@ -165,10 +170,10 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
   }
 
   if (const char* core = CorePictureName(BrowsingPicture(s.coreShape)); core[0] != '\0')
-    rep.pictures.push_back({core, "Сердечник"});
+    rep.pictures.push_back({core, Tr("Report", "Сердечник")});
   if (s.topology >= 0 && s.topology < 3)
     rep.pictures.push_back({kTopologyPictures[static_cast<std::size_t>(s.topology)],
-                            "Схема преобразования: " + Choice(s.topology, kTopologies)});
+                            Tr("Report", "Схема преобразования: ") + Choice(s.topology, kTopologies)});
   std::array<bool, 3> shown{};
   for (int k = 0; k < kOutputs; ++k) {
     const int scheme = s.rectifierScheme[static_cast<std::size_t>(k)];
@@ -178,7 +183,8 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
   for (int scheme = 0; scheme < 3; ++scheme)
     if (shown[static_cast<std::size_t>(scheme)])
       rep.pictures.push_back({"rectifier-" + std::to_string(scheme + 1),
-                              "Схема выпрямления " + std::to_string(scheme + 1) + ": " + kRectifiers[scheme]});
+                              SubstituteArgs(Tr("Report", "Схема выпрямления %1: %2"),
+                                             {std::to_string(scheme + 1), Choice(scheme, kRectifiers)})});
   return rep;
 }
 
@@ -266,14 +272,14 @@ std::string MdTable(const std::vector<std::string>& header, const std::vector<st
 std::string MdRows(const std::vector<ReportRow>& rows) {
   std::vector<std::vector<std::string>> cells;
   for (const ReportRow& row : rows) cells.push_back({row.label, row.value});
-  return MdTable({"Величина", "Значение"}, cells);
+  return MdTable({Tr("Report", "Величина"), Tr("Report", "Значение")}, cells);
 }
 
 }  // namespace
 
 std::string ReportHtml(const DesignReport& rep, const PictureSource& pictures) {
   std::string out =
-      "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escape(rep.title) +
+      "<!DOCTYPE html>\n<html lang=\"" + Tr("Report", "ru") + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escape(rep.title) +
       "</title>\n<style>\n"
       "body{font-family:\"DejaVu Sans\",sans-serif;font-size:10pt;max-width:190mm;margin:10mm auto;color:#000}\n"
       "h1{font-size:15pt;margin:0 0 2mm}h2{font-size:11.5pt;margin:5mm 0 1.5mm}\n"
@@ -288,24 +294,24 @@ std::string ReportHtml(const DesignReport& rep, const PictureSource& pictures) {
   out += "<h1>" + Escape(rep.title) + "</h1>\n";
   out += "<p class=\"meta\">" + Escape(rep.dateTime) + " &middot; " + Escape(rep.version) + "</p>\n";
   if (!rep.designed) out += "<p class=\"nodesign\">" + Escape(rep.noDesign) + "</p>\n";
-  out += "<h2>Преобразователь</h2>\n" + HtmlRows(rep.converter);
-  out += "<h2>Сердечник</h2>\n" + HtmlRows(rep.core);
-  if (!rep.results.empty()) out += "<h2>Результаты расчёта</h2>\n" + HtmlRows(rep.results);
-  out += "<h2>Обмотки</h2>\n" + HtmlTable(rep.windings);
-  if (!rep.voltages.rows.empty()) out += "<h2>Выходные напряжения</h2>\n" + HtmlTable(rep.voltages);
+  out += "<h2>" + Escape(Tr("Report", "Преобразователь")) + "</h2>\n" + HtmlRows(rep.converter);
+  out += "<h2>" + Escape(Tr("Report", "Сердечник")) + "</h2>\n" + HtmlRows(rep.core);
+  if (!rep.results.empty()) out += "<h2>" + Escape(Tr("Report", "Результаты расчёта")) + "</h2>\n" + HtmlRows(rep.results);
+  out += "<h2>" + Escape(Tr("Report", "Обмотки")) + "</h2>\n" + HtmlTable(rep.windings);
+  if (!rep.voltages.rows.empty()) out += "<h2>" + Escape(Tr("Report", "Выходные напряжения")) + "</h2>\n" + HtmlTable(rep.voltages);
   if (!rep.warnings.empty()) {
-    out += "<h2>Предупреждения</h2>\n<ul>\n";
+    out += "<h2>" + Escape(Tr("Report", "Предупреждения")) + "</h2>\n<ul>\n";
     for (const std::string& w : rep.warnings) out += "<li>" + Escape(w) + "</li>\n";
     out += "</ul>\n";
   }
   if (!rep.instructions.empty()) {
-    out += "<h2>Порядок намотки (от сердечника наружу)</h2>\n<ol>\n";
+    out += "<h2>" + Escape(Tr("Report", "Порядок намотки (от сердечника наружу)")) + "</h2>\n<ol>\n";
     // The steps are numbered by the list itself.
     for (const std::string& step : rep.instructions)
       out += "<li>" + Escape(step.substr(step.find(". ") + 2)) + "</li>\n";
     out += "</ol>\n";
   }
-  out += "<h2>Схемы</h2>\n<div class=\"pictures\">\n";
+  out += "<h2>" + Escape(Tr("Report", "Схемы")) + "</h2>\n<div class=\"pictures\">\n";
   for (const ReportPicture& p : rep.pictures) {
     const std::string svg = pictures ? pictures(p.name) : std::string();
     out += "<figure>";
@@ -319,14 +325,14 @@ std::string ReportHtml(const DesignReport& rep, const PictureSource& pictures) {
 std::string ReportMarkdown(const DesignReport& rep) {
   std::string out = "# " + rep.title + "\n\n" + rep.dateTime + " · " + rep.version + "\n\n";
   if (!rep.designed) out += "**" + rep.noDesign + "**\n\n";
-  out += "## Преобразователь\n\n" + MdRows(rep.converter);
-  out += "## Сердечник\n\n" + MdRows(rep.core);
-  if (!rep.results.empty()) out += "## Результаты расчёта\n\n" + MdRows(rep.results);
-  out += "## Обмотки\n\n" + MdTable(rep.windings.header, rep.windings.rows);
+  out += "## " + Tr("Report", "Преобразователь") + "\n\n" + MdRows(rep.converter);
+  out += "## " + Tr("Report", "Сердечник") + "\n\n" + MdRows(rep.core);
+  if (!rep.results.empty()) out += "## " + Tr("Report", "Результаты расчёта") + "\n\n" + MdRows(rep.results);
+  out += "## " + Tr("Report", "Обмотки") + "\n\n" + MdTable(rep.windings.header, rep.windings.rows);
   if (!rep.voltages.rows.empty())
-    out += "## Выходные напряжения\n\n" + MdTable(rep.voltages.header, rep.voltages.rows);
+    out += "## " + Tr("Report", "Выходные напряжения") + "\n\n" + MdTable(rep.voltages.header, rep.voltages.rows);
   if (!rep.warnings.empty()) {
-    out += "## Предупреждения\n\n";
+    out += "## " + Tr("Report", "Предупреждения") + "\n\n";
     // One item per message, its lines kept, blank ones dropped.
     for (const std::string& w : rep.warnings) {
       std::string item = "-";
@@ -341,11 +347,11 @@ std::string ReportMarkdown(const DesignReport& rep) {
     out += "\n";
   }
   if (!rep.instructions.empty()) {
-    out += "## Порядок намотки (от сердечника наружу)\n\n";
+    out += "## " + Tr("Report", "Порядок намотки (от сердечника наружу)") + "\n\n";
     for (const std::string& step : rep.instructions) out += step + "\n";
     out += "\n";
   }
-  out += "## Схемы\n\n";
+  out += "## " + Tr("Report", "Схемы") + "\n\n";
   for (const ReportPicture& p : rep.pictures) out += "- " + p.caption + " (" + p.name + ".svg)\n";
   return out;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/cp1251.h"
+#include "base/translate.h"
 
 namespace korvena {
 
@@ -21,49 +22,49 @@ const std::vector<ResultField>& ResultFields() {
   using P = ResultPlace;
   using R = DesignResult;
   static const std::vector<ResultField> kFields = {
-      {P::Static, "inductionText", ResInduction, "Индукция, максимальная", "Т", &R::inductionText, nullptr, "%.3f"},
-      {P::Static, "coreLossText", ResCoreLoss, "Мощность потерь в магнитопроводе", "Вт", &R::coreLossText, nullptr,
+      {P::Static, "inductionText", ResInduction, QT_TRANSLATE_NOOP("Results", "Индукция, максимальная"), QT_TRANSLATE_NOOP("Results", "Т"), &R::inductionText, nullptr, "%.3f"},
+      {P::Static, "coreLossText", ResCoreLoss, QT_TRANSLATE_NOOP("Results", "Мощность потерь в магнитопроводе"), QT_TRANSLATE_NOOP("Results", "Вт"), &R::coreLossText, nullptr,
        "%.3f"},
-      {P::Static, "overheatText", ResOverheat, "Ожидаемый перегрев магнитопровода", "град.", &R::overheatText,
+      {P::Static, "overheatText", ResOverheat, QT_TRANSLATE_NOOP("Results", "Ожидаемый перегрев магнитопровода"), QT_TRANSLATE_NOOP("Results", "град."), &R::overheatText,
        nullptr, "class of the specific loss: \"< 25\" .. \"> 55\", \"?  \""},
-      {P::Static, "loadPowerText", ResLoadPower, "Потребляемая нагрузкой мощность", "Вт", &R::loadPowerText, nullptr,
+      {P::Static, "loadPowerText", ResLoadPower, QT_TRANSLATE_NOOP("Results", "Потребляемая нагрузкой мощность"), QT_TRANSLATE_NOOP("Results", "Вт"), &R::loadPowerText, nullptr,
        "%.1f"},
-      {P::Static, "windowFillText", ResWindowFill, "Коэффициент заполнения окна", "", &R::windowFillText, nullptr,
+      {P::Static, "windowFillText", ResWindowFill, QT_TRANSLATE_NOOP("Results", "Коэффициент заполнения окна"), "", &R::windowFillText, nullptr,
        "%.3f"},
-      {P::Static, "skinDiameterText", ResSkinDiameter, "Диаметр провода по скин-эффекту", "мм",
+      {P::Static, "skinDiameterText", ResSkinDiameter, QT_TRANSLATE_NOOP("Results", "Диаметр провода по скин-эффекту"), QT_TRANSLATE_NOOP("Results", "мм"),
        &R::skinDiameterText, nullptr, "%.3f"},
-      {P::Static, "primaryTurnsText", ResPrimaryTurns, "Число витков первичной обмотки", "", &R::primaryTurnsText,
+      {P::Static, "primaryTurnsText", ResPrimaryTurns, QT_TRANSLATE_NOOP("Results", "Число витков первичной обмотки"), "", &R::primaryTurnsText,
        nullptr, "\"N + N\" for push-pull, else %.0f"},
-      {P::Static, "primaryWireText", ResPrimaryWire, "Диаметр провода первичной обмотки", "", &R::primaryWireText,
+      {P::Static, "primaryWireText", ResPrimaryWire, QT_TRANSLATE_NOOP("Results", "Диаметр провода первичной обмотки"), "", &R::primaryWireText,
        nullptr, "%.2f x %i"},
       // Its unit is a result of its own, the static that follows.
-      {P::Static, "inductanceText", ResInductance, "Индуктивность первичной обмотки", "", &R::inductanceText, nullptr,
+      {P::Static, "inductanceText", ResInductance, QT_TRANSLATE_NOOP("Results", "Индуктивность первичной обмотки"), "", &R::inductanceText, nullptr,
        "%.3f in mH from 0.1 mH, else %.1f in µH", ResInductanceUnit},
       {P::Static, "inductanceUnitText", ResInductanceUnit, "", "", &R::inductanceUnitText, nullptr,
        "\"мГн\" or \"мкГн\""},
-      {P::Static, "magnetisingCurrentText", ResMagnetisingCurrent, "Ток намагничивания первичной обмотки", "А",
+      {P::Static, "magnetisingCurrentText", ResMagnetisingCurrent, QT_TRANSLATE_NOOP("Results", "Ток намагничивания первичной обмотки"), QT_TRANSLATE_NOOP("Results", "А"),
        &R::magnetisingCurrentText, nullptr, "%.3f"},
-      {P::Static, "supplyCurrentText", ResSupplyCurrent, "Ток потребления", "А", &R::supplyCurrentText, nullptr,
+      {P::Static, "supplyCurrentText", ResSupplyCurrent, QT_TRANSLATE_NOOP("Results", "Ток потребления"), QT_TRANSLATE_NOOP("Results", "А"), &R::supplyCurrentText, nullptr,
        "%.3f"},
 
-      {P::Column, "outputTurnsText", ResOutputTurns1, "Число витков", "", nullptr, &R::outputTurnsText,
+      {P::Column, "outputTurnsText", ResOutputTurns1, QT_TRANSLATE_NOOP("Results", "Число витков"), "", nullptr, &R::outputTurnsText,
        "\"N + N\" for a centre tap, else %.0f"},
-      {P::Column, "outputWireText", ResOutputWire1, "Диаметр мм х число жил", "", nullptr, &R::outputWireText,
+      {P::Column, "outputWireText", ResOutputWire1, QT_TRANSLATE_NOOP("Results", "Диаметр мм х число жил"), "", nullptr, &R::outputWireText,
        "%.2f x %i"},
-      {P::Column, "outputVoltageMinText", ResVoltageMin1, "Напр. мин", "В", nullptr, &R::outputVoltageMinText,
+      {P::Column, "outputVoltageMinText", ResVoltageMin1, QT_TRANSLATE_NOOP("Results", "Напр. мин"), QT_TRANSLATE_NOOP("Results", "В"), nullptr, &R::outputVoltageMinText,
        "%.1f, empty for stabilised outputs"},
-      {P::Column, "outputVoltageNomText", ResVoltageNom1, "Напр. ном", "В", nullptr, &R::outputVoltageNomText,
+      {P::Column, "outputVoltageNomText", ResVoltageNom1, QT_TRANSLATE_NOOP("Results", "Напр. ном"), QT_TRANSLATE_NOOP("Results", "В"), nullptr, &R::outputVoltageNomText,
        "%.1f"},
-      {P::Column, "outputVoltageMaxText", ResVoltageMax1, "Напр. макс", "В", nullptr, &R::outputVoltageMaxText,
+      {P::Column, "outputVoltageMaxText", ResVoltageMax1, QT_TRANSLATE_NOOP("Results", "Напр. макс"), QT_TRANSLATE_NOOP("Results", "В"), nullptr, &R::outputVoltageMaxText,
        "%.1f, empty for stabilised outputs"},
 
-      {P::Tooltip, "amplitudeMinList", ToolAmplitudeMin, "Минимальная амплитуда вторичных обмоток", "Вольт",
+      {P::Tooltip, "amplitudeMinList", ToolAmplitudeMin, QT_TRANSLATE_NOOP("Results", "Минимальная амплитуда вторичных обмоток"), QT_TRANSLATE_NOOP("Results", "Вольт"),
        nullptr, &R::amplitudeMinText, "%.1f per output"},
-      {P::Tooltip, "amplitudeNomList", ToolAmplitudeNom, "Номинальная амплитуда вторичных обмоток", "Вольт",
+      {P::Tooltip, "amplitudeNomList", ToolAmplitudeNom, QT_TRANSLATE_NOOP("Results", "Номинальная амплитуда вторичных обмоток"), QT_TRANSLATE_NOOP("Results", "Вольт"),
        nullptr, &R::amplitudeNomText, "%.1f per output"},
-      {P::Tooltip, "amplitudeMaxList", ToolAmplitudeMax, "Максимальная амплитуда вторичных обмоток", "Вольт",
+      {P::Tooltip, "amplitudeMaxList", ToolAmplitudeMax, QT_TRANSLATE_NOOP("Results", "Максимальная амплитуда вторичных обмоток"), QT_TRANSLATE_NOOP("Results", "Вольт"),
        nullptr, &R::amplitudeMaxText, "%.1f per output"},
-      {P::Tooltip, "chokeList", ToolChoke, "Индуктивность дросселя", "мкГн", nullptr, &R::chokeText,
+      {P::Tooltip, "chokeList", ToolChoke, QT_TRANSLATE_NOOP("Results", "Индуктивность дросселя"), QT_TRANSLATE_NOOP("Results", "мкГн"), nullptr, &R::chokeText,
        "%.2f per output"},
   };
   return kFields;
@@ -75,7 +76,17 @@ const ResultField* FindResultField(const std::string& key) {
   return nullptr;
 }
 
-const std::string& LabelWithUnit(const ResultField& field) {
+std::string FieldLabel(const ResultField& field) { return TrCp(kResultsContext, field.label); }
+std::string FieldUnit(const ResultField& field) {
+  return field.unit[0] == '\0' ? std::string() : TrCp(kResultsContext, field.unit);
+}
+
+std::string LabelWithUnit(const ResultField& field) {
+  if (HasTranslator()) {
+    std::string text = FieldLabel(field);
+    if (field.unit[0] != '\0') text += ", " + FieldUnit(field);
+    return text;
+  }
   // Converted once: every pass builds the four tooltip lists from them.
   static const std::vector<std::string> kLabels = [] {
     std::vector<std::string> labels;

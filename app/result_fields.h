@@ -58,10 +58,15 @@ const std::vector<ResultField>& ResultFields();
 // The field by its key (nullptr when none has it).
 const ResultField* FindResultField(const std::string& key);
 
-// "label, unit" or the label alone (Windows-1251): the window's label of a
+// "label, unit" or the label alone (Windows-1251, current language): the window's label of a
 // column, the report's label of a static, the header of a tooltip list.
 // `field` must be an entry of ResultFields().
-const std::string& LabelWithUnit(const ResultField& field);
+std::string LabelWithUnit(const ResultField& field);
+// The label and the unit alone, in the current language (Windows-1251).
+std::string FieldLabel(const ResultField& field);
+std::string FieldUnit(const ResultField& field);
+// The context the labels and units are translated in (UTF-8 sources above).
+inline constexpr const char* kResultsContext = "Results";
 
 // The list a tooltip shows: its header, then "1. ", "2. " ... with the
 // outputs' texts.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "base/translate.h"
 #include "app/design_calculation.h"
 #include "base/cp1251.h"
 #include "base/messages.h"
@@ -79,7 +80,7 @@ SweepPoint Calculate(MainFormState state, const DesignResult& carried, const Cor
   p.temperatureClass = r.temperatureClass;
   if (!std::isfinite(p.coreLoss) || !std::isfinite(p.inductionMax) || !std::isfinite(p.primaryTurns) ||
       !std::isfinite(p.windowFill)) {
-    p.reason = "Расчёт не дал числа"_cp;
+    p.reason = TrCp("Sweep", "Расчёт не дал числа");
     return p;
   }
   p.designed = true;

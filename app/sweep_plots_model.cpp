@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/translate.h"
 #include "base/cp1251.h"
 #include "engine/text.h"
 
@@ -29,23 +30,25 @@ void SweepPlotsModel::Recalculate(const MainFormState& state, const DesignResult
 std::string PointText(const SweepResult& sweep, const SweepPoint& p) {
   std::string text;
   switch (sweep.range.kind) {
-    case SweepKind::Frequency: text = FormatFixed(p.x, 1) + " кГц"_cp; break;
-    case SweepKind::SupplyNom: text = FormatFixed(p.x, 1) + " В"_cp; break;
-    case SweepKind::OutputPower: text = FormatFixed(p.x, 1) + " Вт"_cp; break;
-    case SweepKind::Cores: text = p.coreName + ", Ve = "_cp + FormatFixed(p.x, 3) + " см3"_cp; break;
+    case SweepKind::Frequency: text = FormatFixed(p.x, 1) + TrCp("Plots", " кГц"); break;
+    case SweepKind::SupplyNom: text = FormatFixed(p.x, 1) + TrCp("Plots", " В"); break;
+    case SweepKind::OutputPower: text = FormatFixed(p.x, 1) + TrCp("Plots", " Вт"); break;
+    case SweepKind::Cores:
+      text = SubstituteArgs(TrCp("Plots", "%1, Ve = %2 см3"), {p.coreName, FormatFixed(p.x, 3)});
+      break;
   }
-  if (!p.designed) return text + ": нет расчёта: "_cp + p.reason;
-  text += ": потери "_cp + FormatFixed(p.coreLoss, 3) + " Вт, Bmax "_cp + FormatFixed(p.inductionMax, 3) +
-          " Тл, витков "_cp + FormatFixed(p.primaryTurns, 0) + ", заполнение окна "_cp + FormatFixed(p.windowFill, 3) +
-          ", перегрев "_cp + p.temperatureClass;
+  if (!p.designed) return text + SubstituteArgs(TrCp("Plots", ": нет расчёта: %1"), {p.reason});
+  text += SubstituteArgs(TrCp("Plots", ": потери %1 Вт, Bmax %2 Тл, витков %3, заполнение окна %4, перегрев %5"),
+                         {FormatFixed(p.coreLoss, 3), FormatFixed(p.inductionMax, 3), FormatFixed(p.primaryTurns, 0),
+                          FormatFixed(p.windowFill, 3), p.temperatureClass});
   if (sweep.range.kind != SweepKind::Cores) text += ", "_cp + p.coreName;
-  if (p.extrapolated) text += " (за пределами таблиц потерь: экстраполяция)"_cp;
+  if (p.extrapolated) text += TrCp("Plots", " (за пределами таблиц потерь: экстраполяция)");
   return text;
 }
 
 std::string SweepPlotsModel::HoverText(PlotTab t, int index) const {
   const SweepResult& s = sweep(t);
-  if (index < 0) return "Текущий расчёт: "_cp + PointText(s, s.current);
+  if (index < 0) return TrCp("Plots", "Текущий расчёт: ") + PointText(s, s.current);
   if (static_cast<std::size_t>(index) >= s.points.size()) return {};
   return PointText(s, s.points[static_cast<std::size_t>(index)]);
 }

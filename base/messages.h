@@ -1,8 +1,11 @@
 // Every text a message box or question shows, named by a code, with its
-// Russian words in one place (messages.cpp), so that a translation is one
-// more table and no room above has to change. Texts are Windows-1251.
+// Russian words in one place (messages.cpp). Texts are Windows-1251, read
+// through the installed translation (base/translate.h), Russian without one.
+// A text with arguments has "%1", "%2" where the caller's values go, so a
+// translation can move them.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace korvena {
@@ -37,9 +40,32 @@ enum class Msg {
   OutputWire3NotOptimal,
   OutputWire4NotOptimal,
   WindowFillTail,
+  // Inputs that cannot give a design; %1 is the output's number.
+  FrequencyOutOfRange,
+  Ir2153FrequencyTooHigh,
+  SupplyMinOutOfRange,
+  SupplyNomOutOfRange,
+  SupplyMaxOutOfRange,
+  OutputVoltageOutOfRange,
+  OutputPowerOutOfRange,
+  PrimaryWireOutOfRange,
+  OutputWireOutOfRange,
+  // A catalogue core that cannot carry a design: %1 its name, %2 the key.
+  DamagedCore,
+  NoCoreOfShape,
+  NoUsableCoreOfShape,
+  // Adding a core by data: %1 the value's key.
+  BadCoreValue,
 };
 
-// The message's text (Windows-1251).
-const std::string& MessageText(Msg code);
+// The message's text (Windows-1251) in the current language.
+std::string MessageText(Msg code);
+// The same with "%1", "%2"... replaced by `args` (Windows-1251) in one pass.
+std::string MessageText(Msg code, std::initializer_list<std::string> args);
+
+// The Russian source text (UTF-8) of a code, as the translation knows it.
+const char* MessageSource(Msg code);
+// The context the message texts are translated in.
+inline constexpr const char* kMessageContext = "Msg";
 
 }  // namespace korvena

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 
+#include "qtsupport/translation.h"
 #include "qtsupport/qt_text.h"
 
 namespace korvena {
@@ -32,8 +33,8 @@ constexpr int kChartHeight = 420;
 const char* const kClasses[] = {"< 25", "25 - 30", "30 - 35", "35 - 40", "40 - 45", "45 - 50", "50 - 55", "> 55"};
 constexpr int kClassCount = 8;
 // The same in the legend, which would read "<" as the start of markup.
-const char16_t* const kClassLegend[] = {u"до 25", u"25 - 30", u"30 - 35", u"35 - 40",
-                                        u"40 - 45", u"45 - 50", u"50 - 55", u"свыше 55"};
+const char* const kClassLegend[] = {QT_TRANSLATE_NOOP("Plots", "до 25"), "25 - 30", "30 - 35", "35 - 40",
+                                    "40 - 45", "45 - 50", "50 - 55", QT_TRANSLATE_NOOP("Plots", "свыше 55")};
 
 int ClassIndex(const std::string& text) {
   for (int i = 0; i < kClassCount; ++i)
@@ -50,10 +51,10 @@ QColor ClassColour(int i) {
 
 QString AxisTitle(const SweepRange& r) {
   switch (r.kind) {
-    case SweepKind::Frequency: return QStringLiteral("Частота преобразования, кГц");
-    case SweepKind::SupplyNom: return QStringLiteral("Номинальное напряжение питания, В");
-    case SweepKind::OutputPower: return QStringLiteral("Мощность выхода %1, Вт").arg(r.output + 1);
-    case SweepKind::Cores: return QStringLiteral("Объём сердечника Ve, см3");
+    case SweepKind::Frequency: return Qtr("Plots", "Частота преобразования, кГц");
+    case SweepKind::SupplyNom: return Qtr("Plots", "Номинальное напряжение питания, В");
+    case SweepKind::OutputPower: return Qtr("Plots", "Мощность выхода %1, Вт").arg(r.output + 1);
+    case SweepKind::Cores: return Qtr("Plots", "Объём сердечника Ve, см3");
   }
   return {};
 }
@@ -204,15 +205,15 @@ QString Note(const SweepResult& s) {
   int gaps = 0;
   for (const SweepPoint& p : s.points) gaps += p.designed ? 0 : 1;
   QString note;
-  if (AnyExtrapolated(s)) note += QStringLiteral("Штрихом: за пределами таблиц потерь феррита (экстраполяция). ");
-  if (gaps > 0) note += QStringLiteral("Разрывы: %1 точек без расчёта.").arg(gaps);
+  if (AnyExtrapolated(s)) note += Qtr("Plots", "Штрихом: за пределами таблиц потерь феррита (экстраполяция). ");
+  if (gaps > 0) note += Qtr("Plots", "Разрывы: %1 точек без расчёта.").arg(gaps);
   return note;
 }
 
 }  // namespace
 
 QChart* MakeLossChart(const SweepResult& s, const PointHover& hover) {
-  QChart* chart = NewChart(QStringLiteral("Потери в сердечнике и максимальная индукция"));
+  QChart* chart = NewChart(Qtr("Plots", "Потери в сердечнике и максимальная индукция"));
   const auto [lo, hi] = XRange(s);
   double lossTop = 0, inductionTop = 0;
   for (const SweepPoint& p : s.points)
@@ -226,8 +227,8 @@ QChart* MakeLossChart(const SweepResult& s, const PointHover& hover) {
   }
   const QColor lossColour(0, 70, 170), inductionColour(190, 80, 0);
   QAbstractAxis* x = MakeXAxis(s, lo, hi);
-  QValueAxis* yLoss = MakeYAxis(QStringLiteral("Потери в сердечнике, Вт"), lossTop, lossColour);
-  QValueAxis* yInduction = MakeYAxis(QStringLiteral("Максимальная индукция, Тл"), inductionTop, inductionColour);
+  QValueAxis* yLoss = MakeYAxis(Qtr("Plots", "Потери в сердечнике, Вт"), lossTop, lossColour);
+  QValueAxis* yInduction = MakeYAxis(Qtr("Plots", "Максимальная индукция, Тл"), inductionTop, inductionColour);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(yLoss, Qt::AlignLeft);
   chart->addAxis(yInduction, Qt::AlignRight);
@@ -252,19 +253,19 @@ QChart* MakeLossChart(const SweepResult& s, const PointHover& hover) {
       auto* band = new QAreaSeries(upper, lower);
       upper->setParent(band);  // the area series does not own its edges
       lower->setParent(band);
-      band->setName(QStringLiteral("Перегрев %1 °C").arg(QString::fromUtf16(kClassLegend[cls])));
+      band->setName(Qtr("Plots", "Перегрев %1 °C").arg(Qtr("Plots", kClassLegend[cls])));
       band->setColor(ClassColour(cls));
       band->setBorderColor(Qt::transparent);
       Attach(chart, band, x, yLoss);
     }
     i = j;
   }
-  AddCurve(chart, s, &SweepPoint::coreLoss, QStringLiteral("Потери в сердечнике, Вт"), lossColour, x, yLoss, hover);
-  AddCurve(chart, s, &SweepPoint::inductionMax, QStringLiteral("Максимальная индукция, Тл"), inductionColour, x,
+  AddCurve(chart, s, &SweepPoint::coreLoss, Qtr("Plots", "Потери в сердечнике, Вт"), lossColour, x, yLoss, hover);
+  AddCurve(chart, s, &SweepPoint::inductionMax, Qtr("Plots", "Максимальная индукция, Тл"), inductionColour, x,
            yInduction, hover);
   if (s.current.designed) {
-    AddMark(chart, s.current.x, s.current.coreLoss, QStringLiteral("Текущий расчёт"), Qt::white, x, yLoss, s, hover);
-    AddMark(chart, s.current.x, s.current.inductionMax, QStringLiteral("Текущий расчёт"), Qt::white, x, yInduction,
+    AddMark(chart, s.current.x, s.current.coreLoss, Qtr("Plots", "Текущий расчёт"), Qt::white, x, yLoss, s, hover);
+    AddMark(chart, s.current.x, s.current.inductionMax, Qtr("Plots", "Текущий расчёт"), Qt::white, x, yInduction,
             s, hover);
   }
   HideRepeatedMarkers(chart);
@@ -274,25 +275,25 @@ QChart* MakeLossChart(const SweepResult& s, const PointHover& hover) {
 }
 
 QChart* MakeTurnsChart(const SweepResult& s, const PointHover& hover) {
-  QChart* chart = NewChart(QStringLiteral("Число витков первичной обмотки"));
+  QChart* chart = NewChart(Qtr("Plots", "Число витков первичной обмотки"));
   const auto [lo, hi] = XRange(s);
   double turnsTop = 0;
   for (const SweepPoint& p : s.points)
     if (p.designed) turnsTop = std::max(turnsTop, p.primaryTurns);
   const QColor colour(0, 120, 60);
   QAbstractAxis* x = MakeXAxis(s, lo, hi);
-  QValueAxis* y = MakeYAxis(QStringLiteral("Витков"), turnsTop, colour);
+  QValueAxis* y = MakeYAxis(Qtr("Plots", "Витков"), turnsTop, colour);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  AddCurve(chart, s, &SweepPoint::primaryTurns, QStringLiteral("Витков первичной обмотки"), colour, x, y, hover, true);
+  AddCurve(chart, s, &SweepPoint::primaryTurns, Qtr("Plots", "Витков первичной обмотки"), colour, x, y, hover, true);
   if (s.current.designed)
-    AddMark(chart, s.current.x, s.current.primaryTurns, QStringLiteral("Текущий расчёт"), Qt::white, x, y, s, hover);
+    AddMark(chart, s.current.x, s.current.primaryTurns, Qtr("Plots", "Текущий расчёт"), Qt::white, x, y, s, hover);
   HideRepeatedMarkers(chart);
   return chart;
 }
 
 QChart* MakeCoresChart(const SweepResult& s, const PointHover& hover) {
-  QChart* chart = NewChart(QStringLiteral("Сердечники формы: потери и заполнение окна"));
+  QChart* chart = NewChart(Qtr("Plots", "Сердечники формы: потери и заполнение окна"));
   const auto [lo, hi] = XRange(s);
   double lossTop = 0, fillTop = 0;
   for (const SweepPoint& p : s.points)
@@ -302,8 +303,8 @@ QChart* MakeCoresChart(const SweepResult& s, const PointHover& hover) {
     }
   const QColor lossColour(0, 70, 170), fillColour(150, 0, 130);
   QAbstractAxis* x = MakeXAxis(s, lo, hi);
-  QValueAxis* yLoss = MakeYAxis(QStringLiteral("Потери в сердечнике, Вт"), lossTop, lossColour);
-  QValueAxis* yFill = MakeYAxis(QStringLiteral("Заполнение окна"), fillTop, fillColour);
+  QValueAxis* yLoss = MakeYAxis(Qtr("Plots", "Потери в сердечнике, Вт"), lossTop, lossColour);
+  QValueAxis* yFill = MakeYAxis(Qtr("Plots", "Заполнение окна"), fillTop, fillColour);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(yLoss, Qt::AlignLeft);
   chart->addAxis(yFill, Qt::AlignRight);
@@ -319,14 +320,14 @@ QChart* MakeCoresChart(const SweepResult& s, const PointHover& hover) {
     Attach(chart, series, x, y);
     ReportHover(series, s, hover, false);
   };
-  scatter(&SweepPoint::coreLoss, QStringLiteral("Потери в сердечнике, Вт"), lossColour, yLoss,
+  scatter(&SweepPoint::coreLoss, Qtr("Plots", "Потери в сердечнике, Вт"), lossColour, yLoss,
           QScatterSeries::MarkerShapeCircle);
-  scatter(&SweepPoint::windowFill, QStringLiteral("Заполнение окна"), fillColour, yFill,
+  scatter(&SweepPoint::windowFill, Qtr("Plots", "Заполнение окна"), fillColour, yFill,
           QScatterSeries::MarkerShapeTriangle);
   if (s.autoSelected >= 0) {
     const SweepPoint& a = s.points[static_cast<std::size_t>(s.autoSelected)];
     if (a.designed) {
-      const QString name = QStringLiteral("Автовыбор: ") + Qs(a.coreName);
+      const QString name = Qtr("Plots", "Автовыбор: ") + Qs(a.coreName);
       AddMark(chart, a.x, a.coreLoss, name, QColor(255, 210, 0), x, yLoss, s, {}, 18, QScatterSeries::MarkerShapeStar);
       AddMark(chart, a.x, a.windowFill, name, QColor(255, 210, 0), x, yFill, s, {}, 18,
               QScatterSeries::MarkerShapeStar);

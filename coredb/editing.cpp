@@ -18,7 +18,7 @@ std::string DeleteCoreQuestion() { return MessageText(Msg::DeleteCoreQuestion); 
 std::string BadDataMessage(int dataField) {
   static const char* const kKeys[] = {"Ae", "An", "le", "Ve", "mu"};
   const char* key = dataField >= 0 && dataField < 5 ? kKeys[dataField] : "";
-  return " Значение "_cp + key + " должно быть положительным числом"_cp;
+  return MessageText(Msg::BadCoreValue, {key});
 }
 
 double RecordValueNumber(std::string_view valueText) {

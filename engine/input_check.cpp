@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/text.h"
+#include "base/messages.h"
 
 namespace korvena {
 namespace {
@@ -26,36 +26,28 @@ std::string OutputNumber(int k) { return std::to_string(k + 1); }
 }  // namespace
 
 std::string RefusedInputMessage(const DesignInput& in) {
-  if (!Within(in.frequencyKHz, kMinFrequencyKHz, kMaxFrequencyKHz))
-    return "Частота преобразования должна быть числом от 1 до 2000 кГц."_cp;
+  if (!Within(in.frequencyKHz, kMinFrequencyKHz, kMaxFrequencyKHz)) return MessageText(Msg::FrequencyOutOfRange);
   if (in.controllerKind == Ir2153Like && in.frequencyKHz > kMaxIr2153FrequencyKHz)
-    return "Для контроллеров IR2153, SG3525 и им подобных частота преобразования\n"
-           "должна быть не больше 400 кГц."_cp;
+    return MessageText(Msg::Ir2153FrequencyTooHigh);
 
-  static const char* const kSupplyNames[3] = {"Минимальное", "Номинальное", "Максимальное"};
+  static const Msg kSupplyRefusals[3] = {Msg::SupplyMinOutOfRange, Msg::SupplyNomOutOfRange, Msg::SupplyMaxOutOfRange};
   const double supply[3] = {in.supplyMin, in.supplyNom, in.supplyMax};
   for (int i = 0; i < 3; ++i)
-    if (!Within(supply[i], kMinSupply, kMaxVoltage))
-      return Cp1251FromUtf8(kSupplyNames[i]) + " напряжение питания должно быть числом от 1 до 10000 В."_cp;
+    if (!Within(supply[i], kMinSupply, kMaxVoltage)) return MessageText(kSupplyRefusals[i]);
 
   for (int k = 0; k < kOutputs; ++k) {
     const double v = in.outputVoltage[k];
     if (v != 0 && !Within(v, kMinOutputVoltage, kMaxVoltage))
-      return "Номинальное напряжение выхода "_cp + OutputNumber(k) +
-             " должно быть числом от 0,5 до 10000 В.\n"
-             "Если выход не нужен, оставьте поле пустым или введите 0."_cp;
+      return MessageText(Msg::OutputVoltageOutOfRange, {OutputNumber(k)});
   }
   for (int k = 0; k < kOutputs; ++k)
-    if (!Within(in.outputPower[k], 0, kMaxPower))
-      return "Номинальная мощность выхода "_cp + OutputNumber(k) + " должна быть числом от 0 до 100000 Вт."_cp;
+    if (!Within(in.outputPower[k], 0, kMaxPower)) return MessageText(Msg::OutputPowerOutOfRange, {OutputNumber(k)});
 
-  if (!Within(in.primaryWireDiameter, kMinWire, kMaxWire))
-    return "Диаметр провода первичной обмотки должен быть числом от 0,01 до 10 мм."_cp;
+  if (!Within(in.primaryWireDiameter, kMinWire, kMaxWire)) return MessageText(Msg::PrimaryWireOutOfRange);
   for (int k = 0; k < kOutputs; ++k) {
     const double d = in.outputWireDiameter[k];
     if (in.outputVoltage[k] != 0 && d != 0 && !Within(d, kMinWire, kMaxWire))
-      return "Диаметр провода вторичной обмотки "_cp + OutputNumber(k) +
-             " должен быть числом от 0,01 до 10 мм."_cp;
+      return MessageText(Msg::OutputWireOutOfRange, {OutputNumber(k)});
   }
   return {};
 }
@@ -69,17 +61,11 @@ const char* BadCoreNumber(const CoreData& core) {
 }
 
 std::string DamagedCoreMessage(const std::string& coreName, const char* key) {
-  return "У сердечника \""_cp + coreName + "\" в базе сердечников значение "_cp + key +
-         " не является положительным числом.\n"
-         "Исправьте данные этого сердечника в базе или выберите другой сердечник."_cp;
+  return MessageText(Msg::DamagedCore, {coreName, key});
 }
 
 std::string NoCoreOfShapeMessage(int listed) {
-  if (listed == 0)
-    return "В базе сердечников нет ни одного сердечника выбранной формы.\n"
-           "Выберите другую форму сердечника или добавьте сердечник в базу."_cp;
-  return "В базе сердечников нет ни одного сердечника выбранной формы с правильными данными:\n"
-         "у каждого из них одно из значений Ae, An, le, Ve, mu не является положительным числом."_cp;
+  return MessageText(listed == 0 ? Msg::NoCoreOfShape : Msg::NoUsableCoreOfShape);
 }
 
 }  // namespace korvena

@@ -19,7 +19,7 @@
 //     counts its typed power in the overall power;
 //   - primary wire 0.01 .. 10 mm; a wire of an output in use likewise, with 0
 //     left as it always was (no strand count).
-// Texts are Windows-1251.
+// Texts are Windows-1251, from the message table (base/messages).
 #pragma once
 
 #include <string>

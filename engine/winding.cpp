@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/translate.h"
 #include "engine/text.h"
 
 namespace korvena {
@@ -34,8 +35,9 @@ double StrandConductingArea(double d, double skinDiameter, double skinDepth) {
 }
 
 void FormatPrimaryInductance(double inductanceMH, std::string& text, std::string& unit) {
-  static const std::string kMicrohenry = "мкГн"_cp;
-  static const std::string kMillihenry = "мГн"_cp;
+  // Russian units; a view translates them as units (context "Units").
+  static const std::string kMicrohenry = Cp1251FromUtf8(QT_TRANSLATE_NOOP("Units", "мкГн"));
+  static const std::string kMillihenry = Cp1251FromUtf8(QT_TRANSLATE_NOOP("Units", "мГн"));
   if (inductanceMH < 0.1 || std::isnan(inductanceMH)) {
     text = FormatFixed(1000 * inductanceMH, 1);
     unit = kMicrohenry;

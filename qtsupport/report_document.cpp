@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/file_replace.h"
+#include "base/translate.h"
 
 // The SVG sources live in a resource of this static library.
 static void InitReportPictures() { Q_INIT_RESOURCE(report_pictures); }
@@ -321,22 +322,22 @@ int PaintReport(QPagedPaintDevice& device, const DesignReport& r) {
   ReportLayout layout(device, painter);
   layout.Title(r);
   if (!r.designed) layout.Paragraph(r.noDesign, true);
-  layout.RowsSideBySide("Преобразователь", r.converter, "Сердечник", r.core);
+  layout.RowsSideBySide(Tr("Report", "Преобразователь").c_str(), r.converter, Tr("Report", "Сердечник").c_str(), r.core);
 
   // The core and the topology beside the results; the rectifiers below.
   std::vector<ReportPicture> beside, below;
   for (const ReportPicture& pic : r.pictures)
     (pic.name.rfind("rectifier-", 0) == 0 ? below : beside).push_back(pic);
   if (!r.results.empty()) {
-    layout.RowsWithPictures("Результаты расчёта", r.results, beside);
+    layout.RowsWithPictures(Tr("Report", "Результаты расчёта").c_str(), r.results, beside);
   } else {
     below.insert(below.begin(), beside.begin(), beside.end());
   }
-  layout.Table("Обмотки", r.windings);
-  if (!r.voltages.rows.empty()) layout.Table("Выходные напряжения", r.voltages);
-  layout.List("Предупреждения", r.warnings, true);
-  layout.List("Порядок намотки (от сердечника наружу)", r.instructions, false);
-  layout.PictureRow("Схемы выпрямления", below);
+  layout.Table(Tr("Report", "Обмотки").c_str(), r.windings);
+  if (!r.voltages.rows.empty()) layout.Table(Tr("Report", "Выходные напряжения").c_str(), r.voltages);
+  layout.List(Tr("Report", "Предупреждения").c_str(), r.warnings, true);
+  layout.List(Tr("Report", "Порядок намотки (от сердечника наружу)").c_str(), r.instructions, false);
+  layout.PictureRow(Tr("Report", "Схемы выпрямления").c_str(), below);
   return layout.pages();
 }
 
@@ -364,14 +365,17 @@ std::string WriteReport(const std::string& path, const DesignReport& report, Rep
     case ReportKind::Html: bytes = ReportHtml(report, ReportPictureSvg); break;
     case ReportKind::Markdown: bytes = ReportMarkdown(report); break;
     case ReportKind::Unknown:
-      return "Не удалось сохранить отчёт в «" + path + "»: вид файла определяется расширением .pdf, .html или .md.";
+      return SubstituteArgs(
+          Tr("Report", "Не удалось сохранить отчёт в «%1»: вид файла определяется расширением .pdf, .html или .md."),
+          {path});
   }
   // A file being replaced keeps its permissions; a new one is readable by all.
   struct stat st {};
   const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   if (!ReplaceFileContents(path, bytes, mode))
-    return "Не удалось сохранить отчёт в «" + path +
-           "»: папка не существует или закрыта для записи. Файл не создан, прежний (если был) не изменён.";
+    return SubstituteArgs(Tr("Report", "Не удалось сохранить отчёт в «%1»: папка не существует или закрыта для записи. "
+                                       "Файл не создан, прежний (если был) не изменён."),
+                          {path});
   return {};
 }
 

@@ -11,7 +11,9 @@ korvena_missing_packages() {
 
 korvena_install_deps() {
   local mode=$1
-  local pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-charts-dev fonts-dejavu-core fonts-dejavu-extra)
+  # qt6-l10n-tools: lupdate and lrelease; qt6-tools-dev: their CMake package (Qt6LinguistTools).
+  local pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-l10n-tools qt6-tools-dev
+              fonts-dejavu-core fonts-dejavu-extra)
   if [ "$mode" = test ]; then
     # poppler-utils: the report tests read PDF files back with pdftotext.
     pkgs+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev poppler-utils)

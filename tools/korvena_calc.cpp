@@ -32,6 +32,8 @@
 #include <tuple>
 #include <vector>
 
+#include "base/translate.h"
+#include "qtsupport/translation.h"
 #include "app/candidates.h"
 #include "coredb/catalogue.h"
 #include "coredb/shapes.h"
@@ -100,6 +102,8 @@ constexpr const char kUsage[] =
     "  --plot FILE       draw the sweep's plots into FILE (.png or .svg) as the\n"
     "                    window \"Графики\" shows them; without --sweep the\n"
     "                    frequency from 10 to 400 kHz in 100 points\n"
+    "  --lang LANG       the language of the texts: ru (the default) or en;\n"
+    "                    JSON keys and CSV headers never change\n"
     "  -h, --help        show this text\n"
     "  --version         show the version of Korvena\n"
     "\n"
@@ -193,6 +197,7 @@ struct Options {
   bool version = false;
   std::optional<SweepRange> sweep;
   std::optional<std::string> plot;  // UTF-8 path
+  Language language = Language::Russian;
 };
 
 // A catalogue name may hold any byte: control bytes reach the terminal as
@@ -321,12 +326,18 @@ std::optional<std::string> ParseArguments(const QStringList& arguments, Options&
   const QCommandLineOption version(QStringLiteral("version"));
   const QCommandLineOption sweep(QStringLiteral("sweep"), QString(), QStringLiteral("NAME=FROM:TO:STEPS"));
   const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("FILE"));
-  parser.addOptions({dir, set, json, save, list, candidates, csv, report, help, version, sweep, plot});
+  const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANG"));
+  parser.addOptions({dir, set, json, save, list, candidates, csv, report, help, version, sweep, plot, lang});
   if (!parser.parse(arguments)) return parser.errorText().toStdString();
   if (!parser.positionalArguments().isEmpty())
     return "unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'";
 
   options.help = parser.isSet(help);
+  if (parser.isSet(lang)) {
+    const std::optional<Language> language = LanguageFromCode(parser.value(lang));
+    if (!language) return "--lang needs en or ru, got '" + parser.value(lang).toStdString() + "'";
+    options.language = *language;
+  }
   options.version = parser.isSet(version);
   options.json = parser.isSet(json);
   options.save = parser.isSet(save);
@@ -510,7 +521,7 @@ std::string DesignReport(const MainWindowModel& model) {
   const MainWindowControls& c = model.controls();
   auto text = [&](int result) { return TerminalText(Utf8FromCp1251(c.results[static_cast<std::size_t>(result)])); };
 
-  std::string out = "Сердечник: " + TerminalText(Utf8FromCp1251(c.coreNameStatic)) + "\n";
+  std::string out = Tr("Calc", "Сердечник: ") + TerminalText(Utf8FromCp1251(c.coreNameStatic)) + "\n";
   std::string columns;
   std::vector<int> columnSlots;
   for (const ResultField& field : ResultFields()) {
@@ -521,12 +532,13 @@ std::string DesignReport(const MainWindowModel& model) {
     if (field.place != ResultPlace::Static || field.label[0] == '\0') continue;
     std::string label = Utf8FromCp1251(LabelWithUnit(field));
     if (field.unitSlot >= 0) {  // its unit is a result of its own
-      const std::string unit = text(field.unitSlot);
+      // The engine writes the inductance's unit in Russian: a unit to translate.
+      const std::string unit = Tr("Units", text(field.unitSlot).c_str());
       if (!unit.empty()) label += ", " + unit;
     }
     out += label + ": " + text(field.slot) + "\n";
   }
-  out += "Выходные характеристики\n";
+  out += Tr("Calc", "Выходные характеристики") + "\n";
   out += columns + "\n";
   for (int k = 0; k < kOutputs; ++k) {
     out += std::to_string(k + 1) + ".";
@@ -753,15 +765,16 @@ std::string CandidatesText(const Candidates& candidates) {
   const std::vector<const CandidateColumn*> columns = ShownColumns(candidates);
   std::vector<std::vector<std::string>> cells;
   cells.emplace_back();
-  for (const CandidateColumn* column : columns) cells.back().push_back(column->header);
+  for (const CandidateColumn* column : columns) cells.back().push_back(CandidateHeader(*column));
   for (const CandidateRow& row : candidates.rows) {
     cells.emplace_back();
     for (const CandidateColumn* column : columns) {
       std::string cell = column->cell(row);
       if (column->value == CandidateValue::Flag)
-        cell = std::string_view(column->key) == "passes" ? (row.Damaged() ? "" : cell.empty() ? "нет" : "да")
-               : cell.empty()                            ? ""
-                                                         : "да";
+        cell = std::string_view(column->key) == "passes"
+                   ? (row.Damaged() ? "" : cell.empty() ? Tr("Calc", "нет") : Tr("Calc", "да"))
+               : cell.empty() ? ""
+                              : Tr("Calc", "да");
       else
         cell = TerminalText(Utf8FromCp1251(cell));
       cells.back().push_back(std::move(cell));
@@ -935,6 +948,10 @@ int Main(int argc, char** argv) {
   if (options.version) {
     WriteOut(std::string("korvena-calc ") + KORVENA_VERSION + "\n");
     return kExitDone;
+  }
+  if (!SetLanguage(options.language)) {
+    std::fprintf(stderr, "korvena-calc: the English translation could not be loaded\n");
+    return kExitUsage;
   }
   if (options.dir && ::chdir(options.dir->c_str()) != 0) {
     std::fprintf(stderr, "korvena-calc: cannot work in '%s': %s\n", options.dir->c_str(), std::strerror(errno));

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "qtsupport/translation.h"
 #include "ui/app.h"
 #include "qtsupport/dialog_units.h"
 #include "ui/picture_label.h"
@@ -12,7 +13,7 @@ namespace korvena {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dialog100"));
-  setWindowTitle(QStringLiteral("О програме"));
+  setWindowTitle(Qtr("AboutDialog", "О програме"));
   // A fixed frame with a caption and the system menu.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -27,7 +28,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
   // The program and its version, centred between the icon and the right edge.
-  auto* name = new QLabel(QStringLiteral("Korvena, версия " KORVENA_VERSION), this);
+  auto* name = new QLabel(Qtr("AboutDialog", "Korvena, версия %1").arg(QStringLiteral(KORVENA_VERSION)), this);
   name->setObjectName(QStringLiteral("label1"));
   name->setTextFormat(Qt::PlainText);
   name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

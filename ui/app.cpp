@@ -1,3 +1,4 @@
+#include "qtsupport/translation.h"
 #include "ui/app.h"
 
 #include <QApplication>
@@ -162,6 +163,8 @@ CKorvenaApp::CKorvenaApp(int& argc, char** argv) : app_(std::make_unique<QApplic
 CKorvenaApp::~CKorvenaApp() = default;
 
 int CKorvenaApp::InitInstance() {
+  // The language the user chose last time (Russian when none).
+  SetLanguage(SavedLanguage());
   // The settings and the catalogue are opened by bare name in the current folder.
   CKorvenaDlg window;
   window.exec();

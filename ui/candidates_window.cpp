@@ -16,6 +16,7 @@
 #include <charconv>
 #include <limits>
 
+#include "qtsupport/translation.h"
 #include "qtsupport/qt_text.h"
 
 namespace korvena {
@@ -26,8 +27,8 @@ const CandidateColumn& Column(int section) { return CandidateColumns()[static_ca
 bool IsWarningsColumn(const CandidateColumn& c) { return std::string_view(c.key) == "warnings"; }
 
 QString FlagText(const CandidateColumn& column, const CandidateRow& row) {
-  if (std::string_view(column.key) == "passes") return row.Damaged() ? QString() : row.Passes() ? "да" : "нет";
-  return row.autoSelected ? QStringLiteral("да") : QString();
+  if (std::string_view(column.key) == "passes") return row.Damaged() ? QString() : row.Passes() ? Qtr("CandidatesWindow", "да") : Qtr("CandidatesWindow", "нет");
+  return row.autoSelected ? Qtr("CandidatesWindow", "да") : QString();
 }
 
 double Number(const std::string& text) {
@@ -98,7 +99,7 @@ QVariant CandidatesItemModel::data(const QModelIndex& index, int role) const {
 
 QVariant CandidatesItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-  if (role == Qt::DisplayRole) return QString::fromUtf8(Column(section).header);
+  if (role == Qt::DisplayRole) return QString::fromStdString(CandidateHeader(Column(section)));
   if (role == Qt::TextAlignmentRole && Column(section).value == CandidateValue::Number)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   return {};
@@ -114,7 +115,7 @@ bool CandidatesFilter::filterAcceptsRow(int row, const QModelIndex&) const { ret
 CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QString settingsFile, QWidget* parent)
     : QDialog(parent), model_(main), prompt_(prompt), settingsFile_(std::move(settingsFile)) {
   setObjectName(QStringLiteral("candidates"));
-  setWindowTitle(QStringLiteral("Все варианты"));
+  setWindowTitle(Qtr("CandidatesWindow", "Все варианты"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
   setModal(false);
@@ -125,9 +126,9 @@ CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QStrin
   for (int i = 0; i < CandidatesWindowModel::kChoiceCount; ++i)
     shape_->addItem(QString::fromUtf8(CandidatesWindowModel::ChoiceText(i)));
   shape_->setCurrentIndex(model_.shapeChoice());
-  onlySuitable_ = new QCheckBox(QStringLiteral("только подходящие"), this);
+  onlySuitable_ = new QCheckBox(Qtr("CandidatesWindow", "только подходящие"), this);
   onlySuitable_->setObjectName(QStringLiteral("onlySuitable"));
-  onlySuitable_->setToolTip(QStringLiteral("Только сердечники, которые пропускают мощность без предупреждений"));
+  onlySuitable_->setToolTip(Qtr("CandidatesWindow", "Только сердечники, которые пропускают мощность без предупреждений"));
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
   status_->setTextFormat(Qt::PlainText);
@@ -148,13 +149,13 @@ CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QStrin
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->horizontalHeader()->setSectionsMovable(false);
 
-  apply_ = new QPushButton(QStringLiteral("Применить"), this);
+  apply_ = new QPushButton(Qtr("CandidatesWindow", "Применить"), this);
   apply_->setObjectName(QStringLiteral("apply"));
-  auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+  auto* close = new QPushButton(Qtr("CandidatesWindow", "Закрыть"), this);
   close->setObjectName(QStringLiteral("close"));
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Форма:"), this));
+  top->addWidget(new QLabel(Qtr("CandidatesWindow", "Форма:"), this));
   top->addWidget(shape_);
   top->addSpacing(12);
   top->addWidget(onlySuitable_);

@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "qtsupport/translation.h"
 #include "ui/app.h"
 #include "qtsupport/dialog_units.h"
 #include "qtsupport/qt_text.h"
@@ -25,16 +26,16 @@ namespace {
 // The shape radio buttons, in CoreShape order.
 struct ShapeButton {
   int id;
-  const char16_t* text;
+  const char* text;
   int x, y, w, h;
 };
 constexpr ShapeButton kShapeButtons[6] = {
-    {1004, u"Е", 135, 20, 40, 10},  // Cyrillic Ie, as the layout has it
-    {1005, u"EI", 135, 32, 40, 10},
-    {1006, u"ER", 135, 44, 25, 10},
-    {1007, u"ETD", 135, 56, 29, 10},
-    {1008, u"R", 135, 68, 21, 10},
-    {1080, u"RM", 135, 80, 40, 10},
+    {1004, QT_TRANSLATE_NOOP("CoresDialog", "Е"), 135, 20, 40, 10},  // Cyrillic Ie, as the layout has it
+    {1005, "EI", 135, 32, 40, 10},
+    {1006, "ER", 135, 44, 25, 10},
+    {1007, "ETD", 135, 56, 29, 10},
+    {1008, "R", 135, 68, 21, 10},
+    {1080, "RM", 135, 80, 40, 10},
 };
 
 // The twelve edit fields in CoreField order: position and size.
@@ -49,41 +50,41 @@ constexpr FieldPlace kFieldPlaces[kCoreFieldCount] = {
 };
 
 struct LabelPlace {
-  const char16_t* text;
+  const char* text;
   int x, y, w, h;
   bool centred;
 };
 // The labels without an id of their own; the unit labels have no size in the
 // layout and get one that holds their text.
 constexpr LabelPlace kLabels[] = {
-    {u"Материал", 140, 90, 35, 8, true},
-    {u"A, мм", 13, 115, 24, 8, true},
-    {u"B, мм", 38, 115, 24, 8, true},
-    {u"C, мм", 63, 115, 24, 8, true},
-    {u"D, мм", 88, 115, 24, 8, true},
-    {u"H, мм", 113, 115, 24, 8, true},
-    {u"h, мм", 138, 115, 24, 8, true},
-    {u"I, мм", 163, 115, 24, 8, true},
-    {u"Данные магнитопровода:", 25, 140, 90, 8, false},
-    {u"Площадь сечения магнитопровода", 15, 170, 63, 16, false},
-    {u"Ae, мм2", 112, 173, 40, 8, false},
-    {u"Площадь окна магнитопровода", 15, 188, 55, 16, false},
-    {u"An, мм2", 112, 191, 40, 8, false},
-    {u"Длина средней линии", 15, 206, 55, 16, false},
-    {u"le, мм", 112, 209, 40, 8, false},
-    {u"Объем", 15, 228, 55, 8, false},
-    {u"Ve, см3", 112, 227, 40, 8, false},
-    {u"Эффективная проницаемость", 15, 152, 55, 16, false},
-    {u"Форма", 135, 10, 25, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Материал"), 140, 90, 35, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "A, мм"), 13, 115, 24, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "B, мм"), 38, 115, 24, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "C, мм"), 63, 115, 24, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "D, мм"), 88, 115, 24, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "H, мм"), 113, 115, 24, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "h, мм"), 138, 115, 24, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "I, мм"), 163, 115, 24, 8, true},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Данные магнитопровода:"), 25, 140, 90, 8, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Площадь сечения магнитопровода"), 15, 170, 63, 16, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Ae, мм2"), 112, 173, 40, 8, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Площадь окна магнитопровода"), 15, 188, 55, 16, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "An, мм2"), 112, 191, 40, 8, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Длина средней линии"), 15, 206, 55, 16, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "le, мм"), 112, 209, 40, 8, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Объем"), 15, 228, 55, 8, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Ve, см3"), 112, 227, 40, 8, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Эффективная проницаемость"), 15, 152, 55, 16, false},
+    {QT_TRANSLATE_NOOP("CoresDialog", "Форма"), 135, 10, 25, 8, true},
 };
 
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+QString Text(const char* text) { return Qtr("CoresDialog", text); }
 
 }  // namespace
 
 CCoresDlg::CCoresDlg(CoresDlgModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("dialog155"));
-  setWindowTitle(QStringLiteral("Выбор сердечника"));
+  setWindowTitle(Qtr("CoresDialog", "Выбор сердечника"));
   // A fixed frame with a caption and a close box only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -114,11 +115,11 @@ void CCoresDlg::BuildControls() {
     b->setGeometry(du.Rect(x, y, w, h));
     return b;
   };
-  applyButton_ = pushButton(1, QStringLiteral("Применить"), 35, 300, 50, 14);
+  applyButton_ = pushButton(1, Qtr("CoresDialog", "Применить"), 35, 300, 50, 14);
   applyButton_->setDefault(true);
-  cancelButton_ = pushButton(2, QStringLiteral("Отмена"), 115, 300, 50, 14);
-  addButton_ = pushButton(6, QStringLiteral("Добавить в базу"), 15, 275, 70, 14);
-  deleteButton_ = pushButton(7, QStringLiteral("Удалить из базы"), 115, 275, 70, 14);
+  cancelButton_ = pushButton(2, Qtr("CoresDialog", "Отмена"), 115, 300, 50, 14);
+  addButton_ = pushButton(6, Qtr("CoresDialog", "Добавить в базу"), 15, 275, 70, 14);
+  deleteButton_ = pushButton(7, Qtr("CoresDialog", "Удалить из базы"), 115, 275, 70, 14);
 
   // Editable lists: the model sorts and selects; Qt must neither sort, nor
   // complete, nor insert what is typed, nor pick an entry because the typed
@@ -166,10 +167,10 @@ void CCoresDlg::BuildControls() {
   };
   // 2 du taller than the layout's 8, on the same centre line: Qt's check box
   // square is a pixel taller than 8 du and would lose its bottom edge.
-  byDimensions_ = checkBox(1149, QStringLiteral("Добавление в базу (ввод размеров)"), 35, 244, 135, 10);
-  byData_ = checkBox(1151, QStringLiteral("Добавление в базу (ввод данных)"), 35, 256, 135, 10);
+  byDimensions_ = checkBox(1149, Qtr("CoresDialog", "Добавление в базу (ввод размеров)"), 35, 244, 135, 10);
+  byData_ = checkBox(1151, Qtr("CoresDialog", "Добавление в базу (ввод данных)"), 35, 256, 135, 10);
 
-  label(QStringLiteral("Размеры магнитопровода:"), 15, 105, 90, 8, false)->setObjectName(QStringLiteral("static1150"));
+  label(Qtr("CoresDialog", "Размеры магнитопровода:"), 15, 105, 90, 8, false)->setObjectName(QStringLiteral("static1150"));
 
   for (int f = 0; f < kCoreFieldCount; ++f) {
     const FieldPlace& p = kFieldPlaces[f];
@@ -212,18 +213,18 @@ void CCoresDlg::RegisterToolTips() {
   toolTips_ = new ToolTipController(this);
   toolTips_->AddControlTool(
       coreList_,
-      QStringLiteral("При добавлении сердечника в базу в поле редактирования вводится назавание нового "
+      Qtr("CoresDialog", "При добавлении сердечника в базу в поле редактирования вводится назавание нового "
                      "сердечника.\nПрефикс формы сердечника и название материала дописываются программой "
                      "автоматически."));
   toolTips_->AddControlTool(byDimensions_,
-                            QStringLiteral("Ввод размеров используется для сердечников простой геометрической "
+                            Qtr("CoresDialog", "Ввод размеров используется для сердечников простой геометрической "
                                            "формы, таких, как кольцо или Ш-образных"));
   toolTips_->AddControlTool(byData_,
-                            QStringLiteral("Ввод данных применяется при сложной геометрической форме, когда "
+                            Qtr("CoresDialog", "Ввод данных применяется при сложной геометрической форме, когда "
                                            "невозможен расчет данных по геометрическим размерам."));
   toolTips_->AddControlTool(
       shapeButtons_[ShapeRM],
-      QStringLiteral("При выборе формы сердечника \"Другая\" данные взять из документации производителя. "
+      Qtr("CoresDialog", "При выборе формы сердечника \"Другая\" данные взять из документации производителя. "
                      "Площадь окна рассчитать самостоятельно.\n   Ae - площадь сердечника, мм2,\n   le - "
                      "средняя длина магнитной линии, мм,\n   So - площадь окна, мм2,\n   Ve - объем, см3"));
 }

@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,7 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QToolButton>
 
+#include <tuple>
 #include <utility>
 
 #include "ui/about_dialog.h"
@@ -33,6 +37,7 @@
 #include "ui/qt_prompt.h"
 #include "qtsupport/qt_text.h"
 #include "qtsupport/report_document.h"
+#include "qtsupport/translation.h"
 #include "ui/tooltips.h"
 
 
@@ -52,14 +57,14 @@ struct Box {
 };
 
 struct GroupSpec {
-  const char16_t* title;
+  const char* title;  // UTF-8, translated in the context CKorvenaDlg
   Box box;
 };
 const GroupSpec kGroupBoxes[] = {
-    {u"Схемы  преобразования", {7, 3, 340, 75}},   {u"Напряжение питания", {7, 80, 340, 28}},
-    {u"Тип контроллера ШИМ", {7, 110, 340, 28}},   {u"Характеристики преобразователя", {7, 140, 340, 83}},
-    {u"Схемы выпрямления", {7, 225, 340, 74}},     {u"Сердечник", {352, 3, 215, 95}},
-    {u"Результаты расчета", {352, 100, 215, 199}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Схемы  преобразования"), {7, 3, 340, 75}},   {QT_TRANSLATE_NOOP("MainWindow", "Напряжение питания"), {7, 80, 340, 28}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Тип контроллера ШИМ"), {7, 110, 340, 28}},   {QT_TRANSLATE_NOOP("MainWindow", "Характеристики преобразователя"), {7, 140, 340, 83}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Схемы выпрямления"), {7, 225, 340, 74}},     {QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {352, 3, 215, 95}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Результаты расчета"), {352, 100, 215, 199}},
 };
 
 struct PictureSpec {
@@ -76,39 +81,39 @@ const PictureSpec kPictures[] = {
 
 struct RadioSpec {
   int id;
-  const char16_t* text;
+  const char* text;
   Box box;
 };
 const RadioSpec kRadios[] = {
-    {1004, u"Пуш-пул", {50, 65, 44, 10}},
-    {1005, u"Полумостовая", {145, 65, 60, 10}},
-    {1006, u"Мостовая", {270, 65, 50, 10}},
-    {1007, u"Постоянное", {40, 90, 50, 10}},
-    {1008, u"Сетевое", {95, 90, 40, 10}},
-    {1015, u"TL494 и ему подобные", {20, 120, 85, 10}},
-    {1016, u"IR2153, SG3525 и им подобные", {115, 120, 115, 10}},
-    {1080, u"Нет", {295, 165, 30, 10}},
-    {1081, u"Есть", {255, 165, 30, 10}},
-    {1059, u"", {128, 191, 10, 10}},
-    {1060, u"", {128, 201, 10, 10}},
-    {1061, u"", {128, 211, 10, 10}},
-    {1068, u"", {155, 191, 10, 10}},
-    {1069, u"", {155, 201, 10, 10}},
-    {1070, u"", {155, 211, 10, 10}},
-    {1071, u"", {181, 191, 10, 10}},
-    {1072, u"", {181, 201, 10, 10}},
-    {1073, u"", {181, 211, 10, 10}},
-    {1076, u"", {207, 191, 10, 10}},
-    {1077, u"", {207, 201, 10, 10}},
-    {1078, u"", {207, 211, 10, 10}},
-    {1148, u"Нет", {295, 205, 30, 10}},
-    {1103, u"Есть", {255, 205, 30, 10}},
-    {1126, u"Е", {490, 20, 25, 10}},  // the Cyrillic capital
-    {1127, u"EI", {490, 35, 25, 10}},
-    {1062, u"ER", {490, 50, 25, 10}},
-    {1101, u"ETD", {525, 20, 25, 10}},
-    {1099, u"R", {525, 35, 25, 10}},
-    {1082, u"RM", {525, 50, 25, 10}},
+    {1004, QT_TRANSLATE_NOOP("MainWindow", "Пуш-пул"), {50, 65, 44, 10}},
+    {1005, QT_TRANSLATE_NOOP("MainWindow", "Полумостовая"), {145, 65, 60, 10}},
+    {1006, QT_TRANSLATE_NOOP("MainWindow", "Мостовая"), {270, 65, 50, 10}},
+    {1007, QT_TRANSLATE_NOOP("MainWindow", "Постоянное"), {40, 90, 50, 10}},
+    {1008, QT_TRANSLATE_NOOP("MainWindow", "Сетевое"), {95, 90, 40, 10}},
+    {1015, QT_TRANSLATE_NOOP("MainWindow", "TL494 и ему подобные"), {20, 120, 85, 10}},
+    {1016, QT_TRANSLATE_NOOP("MainWindow", "IR2153, SG3525 и им подобные"), {115, 120, 115, 10}},
+    {1080, QT_TRANSLATE_NOOP("MainWindow", "Нет"), {295, 165, 30, 10}},
+    {1081, QT_TRANSLATE_NOOP("MainWindow", "Есть"), {255, 165, 30, 10}},
+    {1059, "", {128, 191, 10, 10}},
+    {1060, "", {128, 201, 10, 10}},
+    {1061, "", {128, 211, 10, 10}},
+    {1068, "", {155, 191, 10, 10}},
+    {1069, "", {155, 201, 10, 10}},
+    {1070, "", {155, 211, 10, 10}},
+    {1071, "", {181, 191, 10, 10}},
+    {1072, "", {181, 201, 10, 10}},
+    {1073, "", {181, 211, 10, 10}},
+    {1076, "", {207, 191, 10, 10}},
+    {1077, "", {207, 201, 10, 10}},
+    {1078, "", {207, 211, 10, 10}},
+    {1148, QT_TRANSLATE_NOOP("MainWindow", "Нет"), {295, 205, 30, 10}},
+    {1103, QT_TRANSLATE_NOOP("MainWindow", "Есть"), {255, 205, 30, 10}},
+    {1126, QT_TRANSLATE_NOOP("MainWindow", "Е"), {490, 20, 25, 10}},  // the Cyrillic capital
+    {1127, "EI", {490, 35, 25, 10}},
+    {1062, "ER", {490, 50, 25, 10}},
+    {1101, "ETD", {525, 20, 25, 10}},
+    {1099, "R", {525, 35, 25, 10}},
+    {1082, "RM", {525, 50, 25, 10}},
 };
 
 struct EditSpec {
@@ -143,82 +148,95 @@ const ResultSpec kResultFields[] = {
 enum class Align { Left, Center, Right };
 // A label's text from the table of result fields: the label, the unit, or
 // both ("label, unit").
-enum class FieldText { None, Label, Unit, LabelWithUnit };
+enum class LabelPart { None, Label, Unit, LabelWithUnit };
 struct LabelSpec {
   int id;  // 0: a fixed text without an id of its own
-  const char16_t* text;  // the fixed text, or nullptr for one from the table
+  const char* text;  // the fixed text, or nullptr for one from the table
   Box box;
   Align align;
   const char* field = nullptr;  // the result field's key
-  FieldText part = FieldText::None;
+  LabelPart part = LabelPart::None;
 };
 // The fixed texts, and the result panel's labels and units from the table of
 // result fields. Where the layout gives a position only, the size is the room
 // up to the next control.
 const LabelSpec kLabels[] = {
-    {0, u"Вид", {20, 90, 18, 8}, Align::Left},
-    {0, u"Диапазон (мин., ном., макс.), В", {155, 90, 108, 8}, Align::Left},
-    {0, u"Частота преобразования", {240, 118, 55, 16}, Align::Left},
-    {0, u"кГц", {326, 121, 18, 8}, Align::Left},
-    {0, u"Стабилизация выходов", {245, 155, 90, 8}, Align::Center},
-    {0, u"Номинальное напряжение, В", {15, 151, 104, 8}, Align::Left},
-    {0, u"Номинальная мощность, Вт", {15, 164, 104, 8}, Align::Left},
-    {0, u"Диаметр провода  1", {15, 176, 67, 8}, Align::Left},
-    {0, u"2...", {110, 177, 10, 8}, Align::Left},
-    {0, u"Схема выпрямления:", {35, 201, 73, 8}, Align::Left},
-    {0, u"1", {110, 191, 8, 8}, Align::Right},
-    {0, u"2", {110, 201, 8, 8}, Align::Right},
-    {0, u"3", {110, 211, 8, 8}, Align::Right},
-    {0, u"Принудительное воздушное охлаждение (вентилятор)", {235, 185, 100, 16}, Align::Center},
-    {0, u"1. Однополярная со средней точкой", {30, 235, 65, 16}, Align::Center},
-    {0, u"2. Двухполярная со средней точкой", {140, 235, 65, 16}, Align::Center},
-    {0, u"3. Мостовая", {255, 239, 62, 8}, Align::Center},
-    {0, u"Форма сердечника", {485, 10, 72, 8}, Align::Center},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Вид"), {20, 90, 18, 8}, Align::Left},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Диапазон (мин., ном., макс.), В"), {155, 90, 108, 8}, Align::Left},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Частота преобразования"), {240, 118, 55, 16}, Align::Left},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "кГц"), {326, 121, 18, 8}, Align::Left},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Стабилизация выходов"), {245, 155, 90, 8}, Align::Center},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Номинальное напряжение, В"), {15, 151, 104, 8}, Align::Left},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Номинальная мощность, Вт"), {15, 164, 104, 8}, Align::Left},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Диаметр провода  1"), {15, 176, 67, 8}, Align::Left},
+    {0, "2...", {110, 177, 10, 8}, Align::Left},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Схема выпрямления:"), {35, 201, 73, 8}, Align::Left},
+    {0, "1", {110, 191, 8, 8}, Align::Right},
+    {0, "2", {110, 201, 8, 8}, Align::Right},
+    {0, "3", {110, 211, 8, 8}, Align::Right},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Принудительное воздушное охлаждение (вентилятор)"), {235, 185, 100, 16}, Align::Center},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "1. Однополярная со средней точкой"), {30, 235, 65, 16}, Align::Center},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "2. Двухполярная со средней точкой"), {140, 235, 65, 16}, Align::Center},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "3. Мостовая"), {255, 239, 62, 8}, Align::Center},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Форма сердечника"), {485, 10, 72, 8}, Align::Center},
     // The results: labels on the left of the group, units right of the values.
-    {0, u"Сердечник", {357, 110, 80, 8}, Align::Left},
-    {0, nullptr, {357, 120, 155, 8}, Align::Left, "inductionText", FieldText::Label},
-    {0, nullptr, {537, 120, 25, 8}, Align::Left, "inductionText", FieldText::Unit},
-    {0, nullptr, {357, 130, 145, 8}, Align::Left, "coreLossText", FieldText::Label},
-    {0, nullptr, {537, 130, 25, 8}, Align::Left, "coreLossText", FieldText::Unit},
-    {0, nullptr, {357, 140, 145, 8}, Align::Left, "overheatText", FieldText::Label},
-    {0, nullptr, {537, 140, 25, 8}, Align::Left, "overheatText", FieldText::Unit},
-    {0, nullptr, {357, 150, 145, 8}, Align::Left, "loadPowerText", FieldText::Label},
-    {0, nullptr, {537, 150, 25, 8}, Align::Left, "loadPowerText", FieldText::Unit},
-    {0, nullptr, {357, 160, 145, 8}, Align::Left, "windowFillText", FieldText::Label},
-    {0, nullptr, {357, 170, 145, 8}, Align::Left, "skinDiameterText", FieldText::Label},
-    {0, nullptr, {537, 170, 25, 8}, Align::Left, "skinDiameterText", FieldText::Unit},
-    {0, nullptr, {357, 180, 140, 8}, Align::Left, "primaryTurnsText", FieldText::Label},
-    {0, nullptr, {357, 190, 135, 8}, Align::Left, "primaryWireText", FieldText::Label},
-    {0, nullptr, {357, 200, 140, 8}, Align::Left, "inductanceText", FieldText::Label},
-    {0, nullptr, {357, 210, 145, 8}, Align::Left, "magnetisingCurrentText", FieldText::Label},
-    {0, nullptr, {537, 210, 25, 8}, Align::Left, "magnetisingCurrentText", FieldText::Unit},
-    {0, nullptr, {357, 220, 145, 8}, Align::Left, "supplyCurrentText", FieldText::Label},
-    {0, nullptr, {537, 220, 25, 8}, Align::Left, "supplyCurrentText", FieldText::Unit},
-    {0, u"Выходные характеристики", {380, 230, 160, 8}, Align::Center},
-    {0, nullptr, {375, 240, 26, 16}, Align::Center, "outputTurnsText", FieldText::LabelWithUnit},
-    {0, nullptr, {405, 240, 42, 16}, Align::Center, "outputWireText", FieldText::LabelWithUnit},
-    {1030, nullptr, {455, 240, 24, 16}, Align::Center, "outputVoltageMinText", FieldText::LabelWithUnit},
-    {1038, nullptr, {490, 240, 24, 16}, Align::Center, "outputVoltageNomText", FieldText::LabelWithUnit},
-    {1045, nullptr, {525, 240, 24, 16}, Align::Center, "outputVoltageMaxText", FieldText::LabelWithUnit},
-    {0, u"1.", {354, 260, 8, 8}, Align::Right},
-    {0, u"2.", {354, 270, 8, 8}, Align::Right},
-    {0, u"3.", {354, 280, 8, 8}, Align::Right},
-    {0, u"4.", {354, 290, 8, 8}, Align::Right},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {357, 110, 80, 8}, Align::Left},
+    {0, nullptr, {357, 120, 155, 8}, Align::Left, "inductionText", LabelPart::Label},
+    {0, nullptr, {537, 120, 25, 8}, Align::Left, "inductionText", LabelPart::Unit},
+    {0, nullptr, {357, 130, 145, 8}, Align::Left, "coreLossText", LabelPart::Label},
+    {0, nullptr, {537, 130, 25, 8}, Align::Left, "coreLossText", LabelPart::Unit},
+    {0, nullptr, {357, 140, 145, 8}, Align::Left, "overheatText", LabelPart::Label},
+    {0, nullptr, {537, 140, 25, 8}, Align::Left, "overheatText", LabelPart::Unit},
+    {0, nullptr, {357, 150, 145, 8}, Align::Left, "loadPowerText", LabelPart::Label},
+    {0, nullptr, {537, 150, 25, 8}, Align::Left, "loadPowerText", LabelPart::Unit},
+    {0, nullptr, {357, 160, 145, 8}, Align::Left, "windowFillText", LabelPart::Label},
+    {0, nullptr, {357, 170, 145, 8}, Align::Left, "skinDiameterText", LabelPart::Label},
+    {0, nullptr, {537, 170, 25, 8}, Align::Left, "skinDiameterText", LabelPart::Unit},
+    {0, nullptr, {357, 180, 140, 8}, Align::Left, "primaryTurnsText", LabelPart::Label},
+    {0, nullptr, {357, 190, 135, 8}, Align::Left, "primaryWireText", LabelPart::Label},
+    {0, nullptr, {357, 200, 140, 8}, Align::Left, "inductanceText", LabelPart::Label},
+    {0, nullptr, {357, 210, 145, 8}, Align::Left, "magnetisingCurrentText", LabelPart::Label},
+    {0, nullptr, {537, 210, 25, 8}, Align::Left, "magnetisingCurrentText", LabelPart::Unit},
+    {0, nullptr, {357, 220, 145, 8}, Align::Left, "supplyCurrentText", LabelPart::Label},
+    {0, nullptr, {537, 220, 25, 8}, Align::Left, "supplyCurrentText", LabelPart::Unit},
+    {0, QT_TRANSLATE_NOOP("MainWindow", "Выходные характеристики"), {380, 230, 160, 8}, Align::Center},
+    {0, nullptr, {375, 240, 26, 16}, Align::Center, "outputTurnsText", LabelPart::LabelWithUnit},
+    {0, nullptr, {405, 240, 42, 16}, Align::Center, "outputWireText", LabelPart::LabelWithUnit},
+    {1030, nullptr, {455, 240, 24, 16}, Align::Center, "outputVoltageMinText", LabelPart::LabelWithUnit},
+    {1038, nullptr, {490, 240, 24, 16}, Align::Center, "outputVoltageNomText", LabelPart::LabelWithUnit},
+    {1045, nullptr, {525, 240, 24, 16}, Align::Center, "outputVoltageMaxText", LabelPart::LabelWithUnit},
+    {0, "1.", {354, 260, 8, 8}, Align::Right},
+    {0, "2.", {354, 270, 8, 8}, Align::Right},
+    {0, "3.", {354, 280, 8, 8}, Align::Right},
+    {0, "4.", {354, 290, 8, 8}, Align::Right},
 };
 
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+// A fixed text in the current language. Every widget keeps its source in
+// the property "trSource" so the window can turn it when the language changes.
+// Context "MainWindow".
+QString Text(const char* source) { return Qtr("MainWindow", source); }
+
+template <class W>
+W* Remember(W* widget, const char* source) {
+  widget->setProperty("trSource", QByteArray(source));
+  return widget;
+}
+
+QString FieldLabelText(const char* key, LabelPart part) {
+  const ResultField* field = FindResultField(key);
+  if (field == nullptr) return QString();
+  switch (part) {
+    case LabelPart::Label: return QCoreApplication::translate(kResultsContext, field->label);
+    case LabelPart::Unit: return field->unit[0] == '\0' ? QString() : QCoreApplication::translate(kResultsContext, field->unit);
+    case LabelPart::LabelWithUnit: return Qs(LabelWithUnit(*field));
+    case LabelPart::None: break;
+  }
+  return QString();
+}
 
 QString LabelText(const LabelSpec& l) {
   if (l.text != nullptr) return Text(l.text);
-  const ResultField* field = FindResultField(l.field);
-  if (field == nullptr) return QString();
-  switch (l.part) {
-    case FieldText::Label: return QString::fromUtf8(field->label);
-    case FieldText::Unit: return QString::fromUtf8(field->unit);
-    case FieldText::LabelWithUnit: return Qs(LabelWithUnit(*field));
-    case FieldText::None: break;
-  }
-  return QString();
+  return FieldLabelText(l.field, l.part);
 }
 
 QRect Place(const Box& b) { return DialogUnits::Standard().Rect(b.x, b.y, b.w, b.h); }
@@ -331,8 +349,7 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
                                              std::move(cataloguePath));
 
   setObjectName(QStringLiteral("dialog102"));
-  setWindowTitle(
-      QStringLiteral("Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
+  setWindowTitle(Qtr("MainWindow", "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
   // Fixed size, caption, system menu, minimise box; no maximise box.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -343,31 +360,62 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("menu129"));
   menuBar_->setNativeMenuBar(false);  // the one item stays in the window
-  QAction* about = menuBar_->addAction(QStringLiteral("О программе... "));
+  QAction* about = menuBar_->addAction(QString());
   about->setObjectName(QStringLiteral("menu57664"));
   connect(about, &QAction::triggered, this, &CKorvenaDlg::OnAbout);
-  QAction* candidates = menuBar_->addAction(QStringLiteral("Все варианты…"));
+  QAction* candidates = menuBar_->addAction(QString());
   candidates->setObjectName(QStringLiteral("menuCandidates"));
   connect(candidates, &QAction::triggered, this, &CKorvenaDlg::OnAllCandidates);
   model_->SetCalculatedListener([this] {
     if (candidates_ != nullptr) candidates_->Follow();
   });
-  QAction* plots = menuBar_->addAction(QStringLiteral("Графики…"));
+  QAction* plots = menuBar_->addAction(QString());
   plots->setObjectName(QStringLiteral("menuPlots"));
   connect(plots, &QAction::triggered, this, &CKorvenaDlg::OnPlots);
   // The report: a menu of its own beside "О программе... ".
-  QMenu* report = menuBar_->addMenu(QStringLiteral("Отчёт"));
+  QMenu* report = menuBar_->addMenu(QString());
+  reportMenu_ = report;
   report->setObjectName(QStringLiteral("menuReport"));
-  QAction* pdf = report->addAction(QStringLiteral("Сохранить как PDF…"));
+  QAction* pdf = report->addAction(QString());
   pdf->setObjectName(QStringLiteral("reportPdf"));
   connect(pdf, &QAction::triggered, this, [this] { OnSaveReport(ReportKind::Pdf); });
-  QAction* html = report->addAction(QStringLiteral("Сохранить как HTML…"));
+  QAction* html = report->addAction(QString());
   html->setObjectName(QStringLiteral("reportHtml"));
   connect(html, &QAction::triggered, this, [this] { OnSaveReport(ReportKind::Html); });
   report->addSeparator();
-  QAction* print = report->addAction(QStringLiteral("Печать…"));
+  QAction* print = report->addAction(QString());
   print->setObjectName(QStringLiteral("reportPrint"));
   connect(print, &QAction::triggered, this, &CKorvenaDlg::OnPrintReport);
+  menuActions_ = {{{about, QT_TRANSLATE_NOOP("MainWindow", "О программе... ")},
+                   {candidates, QT_TRANSLATE_NOOP("MainWindow", "Все варианты…")},
+                   {plots, QT_TRANSLATE_NOOP("MainWindow", "Графики…")},
+                   {pdf, QT_TRANSLATE_NOOP("MainWindow", "Сохранить как PDF…")},
+                   {html, QT_TRANSLATE_NOOP("MainWindow", "Сохранить как HTML…")},
+                   {print, QT_TRANSLATE_NOOP("MainWindow", "Печать…")}}};
+  // The language: named in both, so whoever cannot read the one shown finds
+  // it. A menu button in the bar's right corner: the bar's own items stay the
+  // four commands they are.
+  auto* languageButton = new QToolButton(menuBar_);
+  languageButton->setObjectName(QStringLiteral("menuLanguageButton"));
+  languageButton->setText(QStringLiteral("Язык / Language"));
+  languageButton->setPopupMode(QToolButton::InstantPopup);
+  languageButton->setAutoRaise(true);
+  languageButton->setFocusPolicy(Qt::NoFocus);
+  auto* language = new QMenu(languageButton);
+  language->setObjectName(QStringLiteral("menuLanguage"));
+  languageButton->setMenu(language);
+  menuBar_->setCornerWidget(languageButton, Qt::TopRightCorner);
+  auto* languages = new QActionGroup(language);
+  for (const auto& [lang, name, objectName] :
+       {std::tuple{Language::Russian, QStringLiteral("Русский"), QStringLiteral("languageRussian")},
+        std::tuple{Language::English, QStringLiteral("English"), QStringLiteral("languageEnglish")}}) {
+    QAction* action = language->addAction(name);
+    action->setObjectName(objectName);
+    action->setCheckable(true);
+    action->setChecked(CurrentLanguage() == lang);
+    languages->addAction(action);
+    connect(action, &QAction::triggered, this, [this, lang = lang] { OnLanguage(lang); });
+  }
   reportCommands_ = ReportCommands(ReportSettingsFile()->value(kLastReportFolderKey).toString().toStdString());
   const int menuHeight = menuBar_->sizeHint().height();
 
@@ -382,6 +430,7 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
 
   BuildControls();
   RegisterToolTips();
+  RetranslateMenus();
 }
 
 MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
@@ -391,7 +440,7 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
   // texts they have no id of their own: they are numbered in layout order.
   int frameNumber = 0;
   for (const GroupSpec& g : kGroupBoxes) {
-    auto* box = new FrameGroupBox(Text(g.title), c);
+    auto* box = Remember(new FrameGroupBox(Text(g.title), c), g.title);
     box->setObjectName(QStringLiteral("frame%1").arg(++frameNumber));
     box->setAlignment(Qt::AlignHCenter);
     box->setGeometry(Place(g.box));
@@ -408,6 +457,12 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
   int labelNumber = 0;
   for (const LabelSpec& l : kLabels) {
     auto* label = new QLabel(LabelText(l), c);
+    if (l.text != nullptr) {
+      Remember(label, l.text);
+    } else {
+      label->setProperty("resultField", QByteArray(l.field));
+      label->setProperty("resultPart", static_cast<int>(l.part));
+    }
     label->setObjectName(l.id ? QStringLiteral("static%1").arg(l.id) : QStringLiteral("label%1").arg(++labelNumber));
     label->setTextFormat(Qt::PlainText);
     const Qt::Alignment h = l.align == Align::Left     ? Qt::AlignLeft
@@ -440,7 +495,7 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
     w.groups[static_cast<std::size_t>(g)] = group;
   }
   for (const RadioSpec& r : kRadios) {
-    auto* button = new QRadioButton(Text(r.text), c);
+    auto* button = Remember(new QRadioButton(Text(r.text), c), r.text);
     button->setObjectName(QStringLiteral("radio%1").arg(r.id));
     button->setGeometry(Place(r.box));
     button->setFocusPolicy(Qt::ClickFocus);  // radio buttons are no tab stops
@@ -451,7 +506,8 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
     }
   }
 
-  w.autoCheck = new QCheckBox(QStringLiteral("Автоматический подбор сердечника выбранной формы"), c);
+  static const char* const kAutoText = QT_TRANSLATE_NOOP("MainWindow", "Автоматический подбор сердечника выбранной формы");
+  w.autoCheck = Remember(new QCheckBox(Text(kAutoText), c), kAutoText);
   w.autoCheck->setObjectName(QStringLiteral("check1028"));
   w.autoCheck->setGeometry(Place({360, 85, 200, 10}));
 
@@ -466,16 +522,16 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
 
   struct ButtonSpec {
     int id;
-    const char16_t* text;
+    const char* text;
     Box box;
   };
-  const ButtonSpec buttons[] = {
-      {1, u"Рассчитать!", {390, 300, 50, 14}},
-      {2, u"Выход", {480, 300, 50, 14}},
-      {3, u"Выбор сердечника", {485, 65, 70, 14}},
+  static const ButtonSpec buttons[] = {
+      {1, QT_TRANSLATE_NOOP("MainWindow", "Рассчитать!"), {390, 300, 50, 14}},
+      {2, QT_TRANSLATE_NOOP("MainWindow", "Выход"), {480, 300, 50, 14}},
+      {3, QT_TRANSLATE_NOOP("MainWindow", "Выбор сердечника"), {485, 65, 70, 14}},
   };
   for (std::size_t i = 0; i < 3; ++i) {
-    auto* b = new QPushButton(Text(buttons[i].text), c);
+    auto* b = Remember(new QPushButton(Text(buttons[i].text), c), buttons[i].text);
     b->setObjectName(QStringLiteral("button%1").arg(buttons[i].id));
     b->setGeometry(Place(buttons[i].box));
     // No default button: Enter is handled by the window itself.
@@ -564,33 +620,53 @@ void CKorvenaDlg::BuildControls() {
   connect(w.buttons[2], &QPushButton::clicked, this, &CKorvenaDlg::OnCoreSelectionCommand);
 }
 
+namespace {
+// The tooltips of the input controls: the control's name, the text.
+struct ControlTip {
+  const char* control;
+  const char* text;
+};
+const char* const kSecondaryWireTip = QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр проводов вторичных обмоток.");
+const ControlTip kControlTips[] = {
+    {"edit1023", QT_TRANSLATE_NOOP("MainWindow", "Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту "
+                                                  "преобразования. Частота преобразования в 2 раза меньше частоты "
+                                                  "задающего генератора микросхемы.")},
+    {"radio1015", QT_TRANSLATE_NOOP("MainWindow", "Этот переключатель используется для TL494 и ей подобных мелкосхем, у "
+                                                   "которых максимальный рабочий цикл (duty cicle) не зависит от частоты.")},
+    {"radio1016", QT_TRANSLATE_NOOP("MainWindow", "Этот переключатель используется для мелкосхем, у которых мертвое время "
+                                                   "(dead time) либо фиксированное, как у IR2153, либо задается внешними "
+                                                   "элементами, как у SG3525, и не зависит от частоты.")},
+    {"edit1024", QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр провода первичной обмотки.")},
+    {"edit1025", kSecondaryWireTip},
+    {"edit1026", kSecondaryWireTip},
+    {"edit1027", kSecondaryWireTip},
+    {"edit1054", kSecondaryWireTip},
+};
+const char* const kPushPullTip = QT_TRANSLATE_NOOP("MainWindow", "Для пуш-пула рассчитывается индуктивность одной половины обмотки");
+
+// The tooltip list of a result field, its header in the current language
+// (the model wrote it in the language of its last calculation).
+QString ListToolText(int tool, const std::string& list) {
+  for (const ResultField& f : ResultFields()) {
+    if (f.place != ResultPlace::Tooltip || f.slot != tool) continue;
+    const std::size_t lineEnd = list.find('\n');
+    return Qs(LabelWithUnit(f) + (lineEnd == std::string::npos ? std::string() : list.substr(lineEnd)));
+  }
+  return Qs(list);
+}
+}  // namespace
+
 void CKorvenaDlg::RegisterToolTips() {
   toolTips_ = new ToolTipController(client_);
-  auto control = [this](const QString& name) { return client_->findChild<QWidget*>(name); };
-  const QString secondaryWire = QStringLiteral("Сюда вводится желаемый диаметр проводов вторичных обмоток.");
-  toolTips_->AddControlTool(control(QStringLiteral("edit1023")),
-                            QStringLiteral("Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту "
-                                           "преобразования. Частота преобразования в 2 раза меньше частоты "
-                                           "задающего генератора микросхемы."));
-  toolTips_->AddControlTool(control(QStringLiteral("radio1015")),
-                            QStringLiteral("Этот переключатель используется для TL494 и ей подобных мелкосхем, у "
-                                           "которых максимальный рабочий цикл (duty cicle) не зависит от частоты."));
-  toolTips_->AddControlTool(control(QStringLiteral("radio1016")),
-                            QStringLiteral("Этот переключатель используется для мелкосхем, у которых мертвое время "
-                                           "(dead time) либо фиксированное, как у IR2153, либо задается внешними "
-                                           "элементами, как у SG3525, и не зависит от частоты."));
-  toolTips_->AddControlTool(control(QStringLiteral("edit1024")),
-                            QStringLiteral("Сюда вводится желаемый диаметр провода первичной обмотки."));
-  for (const char* name : {"edit1025", "edit1026", "edit1027", "edit1054"})
-    toolTips_->AddControlTool(control(QString::fromLatin1(name)), secondaryWire);
+  auto control = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromLatin1(name)); };
+  for (const ControlTip& tip : kControlTips) toolTips_->AddControlTool(control(tip.control), Qtr("MainWindow", tip.text));
 
   auto field = [this](int id) { return results_[static_cast<std::size_t>(ResultIndex(id))]->geometry(); };
   // The inductance unit's rectangle stretched 300 pixels to the left of its
   // right edge and 16 pixels down: the inductance row and the row below.
   const QRect unit = field(1100);
   const int right = unit.x() + unit.width();
-  toolTips_->AddRectTool(1062, QRect(right - 300, unit.y(), 300, unit.height() + 16),
-                         QStringLiteral("Для пуш-пула рассчитывается индуктивность одной половины обмотки"));
+  toolTips_->AddRectTool(1062, QRect(right - 300, unit.y(), 300, unit.height() + 16), Qtr("MainWindow", kPushPullTip));
   // A column: a field's rectangle raised 25 pixels, down to the bottom of the
   // last row; its right edge from `rightOf`.
   auto column = [&](int first, int rightOf, int bottomOf) {
@@ -598,11 +674,52 @@ void CKorvenaDlg::RegisterToolTips() {
     return QRect(QPoint(a.left(), a.top() - 25), QPoint(field(rightOf).right(), field(bottomOf).bottom()));
   };
   const auto& lists = model_->controls().listTools;
-  toolTips_->AddRectTool(1037, column(1037, 1037, 1091), Qs(lists[ToolAmplitudeMin]));
-  toolTips_->AddRectTool(1111, column(1111, 1111, 1114), Qs(lists[ToolAmplitudeNom]));
-  toolTips_->AddRectTool(1050, column(1050, 1050, 1093), Qs(lists[ToolAmplitudeMax]));
+  toolTips_->AddRectTool(1037, column(1037, 1037, 1091), ListToolText(ToolAmplitudeMin, lists[ToolAmplitudeMin]));
+  toolTips_->AddRectTool(1111, column(1111, 1111, 1114), ListToolText(ToolAmplitudeNom, lists[ToolAmplitudeNom]));
+  toolTips_->AddRectTool(1050, column(1050, 1050, 1093), ListToolText(ToolAmplitudeMax, lists[ToolAmplitudeMax]));
   // The turns and wire columns of all four outputs.
-  toolTips_->AddRectTool(1034, column(1034, 1089, 1089), Qs(lists[ToolChoke]));
+  toolTips_->AddRectTool(1034, column(1034, 1089, 1089), ListToolText(ToolChoke, lists[ToolChoke]));
+}
+
+void CKorvenaDlg::RetranslateMenus() {
+  for (const auto& [action, source] : menuActions_) action->setText(Qtr("MainWindow", source));
+  reportMenu_->setTitle(Qtr("MainWindow", "Отчёт"));
+}
+
+void CKorvenaDlg::RetranslateUi() {
+  setWindowTitle(Qtr("MainWindow", "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
+  RetranslateMenus();
+  for (QWidget* w : client_->findChildren<QWidget*>()) {
+    const QVariant source = w->property("trSource");
+    if (source.isValid()) {
+      const QString text = Qtr("MainWindow", source.toByteArray().constData());
+      if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(text);
+      else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
+      else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+      continue;
+    }
+    const QVariant field = w->property("resultField");
+    if (field.isValid())
+      static_cast<QLabel*>(w)->setText(
+          FieldLabelText(field.toByteArray().constData(), static_cast<LabelPart>(w->property("resultPart").toInt())));
+  }
+  auto control = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromLatin1(name)); };
+  for (const ControlTip& tip : kControlTips) toolTips_->SetControlToolText(control(tip.control), Qtr("MainWindow", tip.text));
+  toolTips_->SetToolText(1062, Qtr("MainWindow", kPushPullTip));
+  // The results again: the inductance unit and the tooltip lists are words.
+  dirty_ = true;
+  RefreshControls();
+}
+
+void CKorvenaDlg::OnLanguage(Language language) {
+  if (language == CurrentLanguage()) return;
+  // Qt sends every window a LanguageChange, which turns its texts.
+  if (SetLanguage(language)) SaveLanguage(language);
+}
+
+void CKorvenaDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && client_ != nullptr) RetranslateUi();
+  QDialog::changeEvent(event);
 }
 
 const QPixmap* CKorvenaDlg::CorePicture(int shape, qreal deviceRatio) const {
@@ -645,8 +762,14 @@ void CKorvenaDlg::RefreshControls() {
     if (edits_[i]->text() != text) edits_[i]->setText(text);
   }
   coreNameStatic_->setText(Qs(c.coreNameStatic));
-  for (std::size_t i = 0; i < results_.size(); ++i) ShowWhole(results_[i], Qs(c.results[i]));
-  for (std::size_t t = 0; t < kListToolIds.size(); ++t) toolTips_->SetToolText(kListToolIds[t], Qs(c.listTools[t]));
+  for (std::size_t i = 0; i < results_.size(); ++i) {
+    QString text = Qs(c.results[i]);
+    // The engine writes the inductance's unit in Russian; it is a unit here.
+    if (i == ResInductanceUnit && !text.isEmpty()) text = QCoreApplication::translate("Units", text.toUtf8().constData());
+    ShowWhole(results_[i], text);
+  }
+  for (std::size_t t = 0; t < kListToolIds.size(); ++t)
+    toolTips_->SetToolText(kListToolIds[t], ListToolText(static_cast<int>(t), c.listTools[t]));
 }
 
 void CKorvenaDlg::ReadControls(MainWindowControls& c) {
@@ -739,8 +862,8 @@ void CKorvenaDlg::OnSaveReport(ReportKind kind) {
       kind, Utf8FromCp1251(model_->state().coreName), QDate::currentDate().toString(Qt::ISODate).toStdString(),
       QDir::homePath().toStdString()));
   const QString path = QFileDialog::getSaveFileName(
-      this, pdf ? QStringLiteral("Сохранить отчёт как PDF") : QStringLiteral("Сохранить отчёт как HTML"), suggested,
-      pdf ? QStringLiteral("Документ PDF (*.pdf)") : QStringLiteral("Страница HTML (*.html *.htm)"));
+      this, pdf ? Qtr("MainWindow", "Сохранить отчёт как PDF") : Qtr("MainWindow", "Сохранить отчёт как HTML"), suggested,
+      pdf ? Qtr("MainWindow", "Документ PDF (*.pdf)") : Qtr("MainWindow", "Страница HTML (*.html *.htm)"));
   if (!path.isEmpty()) SaveReport(path, kind);
 }
 
@@ -752,7 +875,7 @@ void CKorvenaDlg::OnPrintReport() {
   printer.setDocName(QString::fromStdString(report.title));
   // The preview, with the system's print dialog behind its print button.
   QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(QStringLiteral("Печать отчёта"));
+  preview.setWindowTitle(Qtr("MainWindow", "Печать отчёта"));
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [&report](QPrinter* p) { PaintReport(*p, report); });
   preview.exec();

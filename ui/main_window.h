@@ -19,12 +19,15 @@
 #include "settings/settings.h"
 #include "app/main_window_model.h"
 #include "app/report_commands.h"
+#include "qtsupport/translation.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
+class QAction;
 class QPushButton;
 
 namespace korvena {
@@ -85,12 +88,18 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // QEvent::LanguageChange: every text again, in the language now set.
+  void changeEvent(QEvent* event) override;
 
  private:
   class BoxPrompt;
   class ClientArea;
 
   void BuildControls();
+  void RetranslateUi();
+  void RetranslateMenus();
+  // "Язык / Language": sets the language, remembers it, every window turns.
+  void OnLanguage(Language language);
   void RegisterToolTips();
   void PaintClient(QPainter& painter);
 
@@ -120,6 +129,9 @@ class CKorvenaDlg : public QDialog, private MainWindowView {
   ReportCommands reportCommands_;
 
   QMenuBar* menuBar_ = nullptr;
+  QMenu* reportMenu_ = nullptr;
+  // The menu commands and their source texts.
+  std::array<std::pair<QAction*, const char*>, 6> menuActions_{};
   CCandidatesDlg* candidates_ = nullptr;
   QString candidatesSettings_;
   QWidget* client_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
+#include "qtsupport/translation.h"
 #include "base/cp1251.h"
 #include "qtsupport/qt_text.h"
 #include "charts/sweep_plot.h"
@@ -46,7 +47,7 @@ void Show(QChartView* view, QChart* chart) {
 CPlotsDlg::CPlotsDlg(MainWindowModel& window, UserPrompt& prompt, QWidget* parent)
     : QDialog(parent), window_(window), prompt_(prompt) {
   setObjectName(QStringLiteral("plots"));
-  setWindowTitle(QStringLiteral("Графики"));
+  setWindowTitle(Qtr("PlotsWindow", "Графики"));
   setModal(false);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   resize(900, 760);
@@ -62,8 +63,8 @@ CPlotsDlg::CPlotsDlg(MainWindowModel& window, UserPrompt& prompt, QWidget* paren
   frequencyLayout->setStretch(0, 3);
   frequencyLayout->setStretch(1, 2);
   coresView_ = NewView(nullptr);
-  tabs_->addTab(frequencyTab, QStringLiteral("От частоты"));
-  tabs_->addTab(coresView_, QStringLiteral("Сердечники формы"));
+  tabs_->addTab(frequencyTab, Qtr("PlotsWindow", "От частоты"));
+  tabs_->addTab(coresView_, Qtr("PlotsWindow", "Сердечники формы"));
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     model_.tab = index == 1 ? PlotTab::Cores : PlotTab::Frequency;
     model_.OnHoverLeft();
@@ -76,9 +77,9 @@ CPlotsDlg::CPlotsDlg(MainWindowModel& window, UserPrompt& prompt, QWidget* paren
   hoverLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   hoverLine_->setMinimumHeight(hoverLine_->fontMetrics().height() * 2);
   hoverLine_->setWordWrap(true);
-  save_ = new QPushButton(QStringLiteral("Сохранить…"), this);
+  save_ = new QPushButton(Qtr("PlotsWindow", "Сохранить…"), this);
   save_->setObjectName(QStringLiteral("save"));
-  auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+  auto* close = new QPushButton(Qtr("PlotsWindow", "Закрыть"), this);
   connect(save_, &QPushButton::clicked, this, &CPlotsDlg::OnSave);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
 
@@ -165,18 +166,18 @@ bool CPlotsDlg::SaveTo(const QString& path) {
       break;
     }
     case PlotFileKind::Unknown:
-      prompt_.Message("Сохранить можно в файл PNG, SVG или CSV: "_cp + Cp1251FromUtf8(file));
+      prompt_.Message(Cp(Qtr("PlotsWindow", "Сохранить можно в файл PNG, SVG или CSV: %1").arg(QString::fromStdString(file))));
       return false;
   }
-  if (!written) prompt_.Message("Не удалось записать файл "_cp + Cp1251FromUtf8(file));
+  if (!written) prompt_.Message(Cp(Qtr("PlotsWindow", "Не удалось записать файл %1").arg(QString::fromStdString(file))));
   return written;
 }
 
 void CPlotsDlg::OnSave() {
   QString filter;
   const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Сохранить график"), QString(),
-      QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Таблица CSV (*.csv)"), &filter);
+      this, Qtr("PlotsWindow", "Сохранить график"), QString(),
+      Qtr("PlotsWindow", "Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Таблица CSV (*.csv)"), &filter);
   if (path.isEmpty()) return;
   QString file = path;
   if (PlotFileKindOf(file.toStdString()) == PlotFileKind::Unknown) {

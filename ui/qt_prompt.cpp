@@ -4,12 +4,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "qtsupport/translation.h"
 #include "qtsupport/qt_text.h"
 
 namespace korvena {
 namespace {
 
-QString Caption() { return QStringLiteral("Внимание!"); }
+QString Caption() { return Qtr("MessageBox", "Внимание!"); }
 
 // A box stands over the dialog that asked: the core selection dialog shares
 // the main window's prompt.
@@ -22,7 +23,7 @@ QWidget* BoxParent(QWidget* owner) {
 // machine has: the question itself tells the user to press "Отмена".
 void NameButtons(QMessageBox& box) {
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("OK"));
-  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Отмена"));
+  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(Qtr("MessageBox", "Отмена"));
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ void ToolTipController::AddRectTool(int id, const QRect& rect, const QString& te
   tools_.push_back(Tool{nullptr, id, rect, text});
 }
 
+void ToolTipController::SetControlToolText(QWidget* control, const QString& text) {
+  for (Tool& tool : tools_)
+    if (tool.control == control) tool.text = text;
+}
+
 void ToolTipController::SetToolText(int id, const QString& text) {
   for (std::size_t i = 0; i < tools_.size(); ++i) {
     if (!tools_[i].control && tools_[i].id == id) {

@@ -34,6 +34,8 @@ class ToolTipController : public QObject {
   // Replaces the text of a rectangle tool (by id) or of a control tool (by the
   // control's object name "<kind><id>" is not needed: use the widget).
   void SetToolText(int id, const QString& text);
+  // A control tool's text (a new language).
+  void SetControlToolText(QWidget* control, const QString& text);
   QString ToolText(int id) const;
   QRect ToolRect(int id) const;
 

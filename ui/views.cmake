@@ -63,7 +63,7 @@ endif()
 
 add_library(korvena_ui STATIC ${KORVENA_VIEW_SOURCES})
 target_include_directories(korvena_ui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(korvena_ui PUBLIC korvena_app korvena_qtsupport korvena_report Qt6::Widgets Qt6::PrintSupport
+target_link_libraries(korvena_ui PUBLIC korvena_app korvena_qtsupport korvena_translation korvena_report Qt6::Widgets Qt6::PrintSupport
   PRIVATE korvena_version)
 if(KORVENA_PICTURE_QRC)
   target_compile_definitions(korvena_ui PRIVATE KORVENA_HAVE_RESOURCES)
