@@ -512,6 +512,58 @@ TEST_F(KorvenaCalcTest, WarningsGoToStandardErrorAndTheReport) {
   EXPECT_EQ(text.err, last_.err);
 }
 
+// --lang en: the result panel, the messages and the candidates' headers in
+// English; the JSON keys and the numbers as in Russian; --lang ru is the
+// default; any other language is a usage error.
+TEST_F(KorvenaCalcTest, LangEnglishTranslatesTextsButNeverKeys) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  const RunResult en = Run({"--lang", "en", "--set", "autoCoreSelection=0"});
+  ASSERT_EQ(en.status, 0);
+  const char* const lines[] = {
+      "Core: R 40.0/25.0/11.0 Россия\n",  // catalogue names never change
+      "Peak flux density, T: 0.168\n",
+      "Core loss, W: 1.323\n",
+      "Expected core temperature rise, \u00b0C: < 25\n",
+      "Primary inductance, \u00b5H: 50.8\n",
+      "Magnetising current, A: 0.900\n",
+      "Outputs\n",
+      "\tTurns\tWire, mm x strands\tVmin, V\tVnom, V\tVmax, V\n",
+      "1.\t14 + 14\t0.63 x 4\t\t25.0\t\n",
+  };
+  for (const char* line : lines) EXPECT_NE(en.out.find(line), std::string::npos) << line << "in\n" << en.out;
+  EXPECT_EQ(en.out.find("\xd0"), en.out.find("\xd0\xa0\xd0\xbe\xd1\x81"))  // no Cyrillic but "Россия"
+      << en.out;
+  EXPECT_EQ(Run({"--lang", "ru", "--set", "autoCoreSelection=0"}).out,
+            Run({"--set", "autoCoreSelection=0"}).out);
+
+  // JSON: the same keys and numbers in both languages, the texts translated.
+  const QJsonObject ru = RunJson({"--json", "--set", "autoCoreSelection=0", "--set", "coreName=R 10"});
+  const QJsonObject english =
+      RunJson({"--lang", "en", "--json", "--set", "autoCoreSelection=0", "--set", "coreName=R 10"});
+  EXPECT_EQ(english.keys(), ru.keys());
+  for (const QString& part : ru.keys())
+    if (ru[part].isObject()) EXPECT_EQ(english[part].toObject().keys(), ru[part].toObject().keys()) << part.toStdString();
+  EXPECT_EQ(english["numbers"], ru["numbers"]);
+  const QJsonArray messages = english["messages"].toArray();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(Utf8(messages[0]), "The load power exceeds the core power rating.\nCheck that the windings fit.");
+
+  // A refused input speaks English too, with its output number in place.
+  const RunResult refused = Run({"--lang", "en", "--set", "outputVoltage2=0.1"});
+  EXPECT_EQ(refused.status, 6);
+  EXPECT_NE(refused.err.find("The nominal voltage of output 2 must be a number from 0.5 to 10000 V."),
+            std::string::npos)
+      << refused.err;
+
+  const RunResult candidates = Run({"--lang", "en", "--candidates", "R"});
+  EXPECT_EQ(candidates.status, 0);
+  EXPECT_NE(candidates.out.find("Loss, W"), std::string::npos) << candidates.out;
+
+  const RunResult bad = Run({"--lang", "de"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "korvena-calc: --lang needs en or ru, got 'de'\n");
+}
+
 // With automatic selection on and no catalogue the calculation ends early:
 // its message, and the result texts stay as they were (empty).
 TEST_F(KorvenaCalcTest, MissingCatalogueWithAutomaticSelectionLeavesTheResultsEmpty) {

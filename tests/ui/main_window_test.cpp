@@ -19,6 +19,9 @@
 #include <set>
 #include <vector>
 
+#include <QRegularExpression>
+
+#include "qtsupport/translation.h"
 #include "main_window_fixture.h"
 #include "qtsupport/dialog_units.h"
 #include "ui/tooltips.h"
@@ -597,6 +600,7 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
     return checked;
   };
   EXPECT_GE(labelsFit(), 60);
+  auto controlsFit = [&] {
   for (QAbstractButton* b : window_->clientArea()->findChildren<QAbstractButton*>()) {
     if (b->text().isEmpty()) continue;
     QRect room;
@@ -616,6 +620,8 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   for (QGroupBox* box : window_->clientArea()->findChildren<QGroupBox*>())
     EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()) + 6, box->width())
         << box->title().toStdString();
+  };
+  controlsFit();
 
   // Every result field filled: mains, outputs not regulated, four outputs with
   // all three rectifiers, so the minimum and maximum columns show too.
@@ -633,6 +639,27 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   EXPECT_GE(labelsFit(), 80);
   QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
   window_->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/main-window-four-outputs.png"));
+
+  // The same in English, switched while the window is open: every text
+  // turns at once (none stays Russian) and still fits its control.
+  ASSERT_TRUE(SetLanguage(Language::English));
+  Settle();
+  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Calculate!");
+  for (QWidget* w : window_->clientArea()->findChildren<QWidget*>()) {
+    if (w->objectName() == QLatin1String("static1047")) continue;  // the core's name: catalogue data
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+    if (auto* box = qobject_cast<QGroupBox*>(w)) text = box->title();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"))))
+        << w->objectName().toStdString() << " \"" << text.toStdString() << "\"";
+  }
+  EXPECT_GE(labelsFit(), 80);
+  controlsFit();
+  window_->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/main-window-four-outputs-en.png"));
+  ASSERT_TRUE(SetLanguage(Language::Russian));
+  Settle();
+  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Рассчитать!");
 }
 
 TEST_F(MainWindowTest, TabOrderRunsOverButtonsEditsAndTheCheckBox) {
