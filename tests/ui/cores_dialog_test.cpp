@@ -1,6 +1,9 @@
 // The core selection dialog driven as a user drives it: real clicks on its
 // buttons and list pop-ups, typing into its fields, keys and the close box;
 // what the window shows is checked against the model and the catalogue file.
+#include <QDir>
+
+#include "qtsupport/translation.h"
 #include "ui/cores_dialog.h"
 
 #include <functional>
@@ -232,6 +235,7 @@ TEST_F(CoresDialogWindow, TheWindowHasTheLayoutsSizeAndItsTextsFit) {
   EXPECT_EQ(Get<QRadioButton>(QStringLiteral("radio1004"))->text(), QString(QChar(0x0415)));  // Cyrillic Ie
   EXPECT_TRUE(Get<QPushButton>(QStringLiteral("button1"))->isDefault());
 
+  auto textsFit = [&] {
   const QList<QWidget*> controls = dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   for (QWidget* w : controls) {
     const std::string name = w->objectName().isEmpty() ? "label" : w->objectName().toStdString();
@@ -271,6 +275,22 @@ TEST_F(CoresDialogWindow, TheWindowHasTheLayoutsSizeAndItsTextsFit) {
       EXPECT_LE(button->fontMetrics().height(), button->height());
     }
   }
+  };
+  textsFit();
+
+  // In English, browsing and adding by data: the same controls, the same places.
+  ASSERT_TRUE(SetLanguage(Language::English));
+  dlg.reset();
+  Open(ShapeE);
+  EXPECT_EQ(dlg->windowTitle().toStdString(), "Core selection");
+  EXPECT_EQ(Get<QRadioButton>(QStringLiteral("radio1004"))->text(), QStringLiteral("E"));
+  textsFit();
+  QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
+  dlg->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/core-dialog-browsing-en.png"));
+  Click(QStringLiteral("check1151"));
+  textsFit();
+  dlg->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/core-dialog-adding-en.png"));
+  ASSERT_TRUE(SetLanguage(Language::Russian));
 }
 
 TEST_F(CoresDialogWindow, TheFourHelpTextsSitOnTheirControls) {

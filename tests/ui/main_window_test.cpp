@@ -21,6 +21,7 @@
 
 #include <QRegularExpression>
 
+#include "ui/about_dialog.h"
 #include "qtsupport/translation.h"
 #include "main_window_fixture.h"
 #include "qtsupport/dialog_units.h"
@@ -657,6 +658,11 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   EXPECT_GE(labelsFit(), 80);
   controlsFit();
   window_->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/main-window-four-outputs-en.png"));
+  {
+    CAboutDlg about(window_.get());
+    EXPECT_EQ(about.windowTitle().toStdString(), "About");
+    about.grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/about-en.png"));
+  }
   ASSERT_TRUE(SetLanguage(Language::Russian));
   Settle();
   EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Рассчитать!");
