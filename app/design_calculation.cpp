@@ -61,7 +61,8 @@ DesignInput ReadDesignInput(MainFormState& s) {
   return in;
 }
 
-DesignCalculation::DesignCalculation(MainFormState& state, CalculationHost& host) : state_(state), host_(host) {}
+DesignCalculation::DesignCalculation(MainFormState& state, CalculationHost& host, PassTexts texts)
+    : state_(state), host_(host), texts_(texts) {}
 
 void DesignCalculation::OnCalculate() {
   host_.ReadWindow();
@@ -99,8 +100,8 @@ void DesignCalculation::OnCalculate() {
 
 void DesignCalculation::RunPass() {
   host_.SetCoreNameStatic(input_.core.name);
-  RunDesignPass(input_, result_);
-  BuildListTexts(result_);
+  RunDesignPass(input_, result_, texts_);
+  if (texts_ == PassTexts::Made) BuildListTexts(result_);
   host_.PassFinished();
 }
 
@@ -135,7 +136,7 @@ bool DesignCalculation::AutoSelectCore() {
   }
   const std::vector<CoreData>& entries = cores->Entries();
   const int listed = static_cast<int>(entries.size());
-  CoreSearch search = SearchCores(input_, entries, result_);
+  CoreSearch search = SearchCores(input_, entries, result_, texts_);
   if (search.taken >= 0) {
     TakeCore(entries[static_cast<std::size_t>(search.taken)]);
     cores->Take(search.taken);

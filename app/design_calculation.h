@@ -75,7 +75,10 @@ DesignInput ReadDesignInput(MainFormState& state);
 // the next (CarriedState) is kept here between calculations.
 class DesignCalculation {
  public:
-  DesignCalculation(MainFormState& state, CalculationHost& host);
+  // With PassTexts::Skipped the passes make no texts and no tooltip lists:
+  // for a caller that shows nothing and reads the numbers, the temperature
+  // class and the messages only (a sweep). Every number is the same.
+  DesignCalculation(MainFormState& state, CalculationHost& host, PassTexts texts = PassTexts::Made);
 
   // The whole command: read the window, parse, pass, automatic selection,
   // show the record, warnings.
@@ -117,6 +120,7 @@ class DesignCalculation {
 
   MainFormState& state_;
   CalculationHost& host_;
+  PassTexts texts_;
   DesignInput input_;
   DesignResult result_;
   std::vector<CoreSearch> searches_;

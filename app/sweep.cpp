@@ -57,37 +57,63 @@ class SweepHost final : public CalculationHost, public UserPrompt, public CoreSo
   const std::vector<CoreData>* entries_ = nullptr;
 };
 
-// One calculation of `state` from what `carried` leaves, as "Рассчитать!".
-SweepPoint Calculate(MainFormState state, const DesignResult& carried, const CoreCatalogue* catalogue, double x) {
-  SweepHost host(catalogue);
-  DesignCalculation calculation(state, host);
-  calculation.result() = carried;
-  calculation.OnCalculate();
+// The calculations of one sweep. Each point is "Рассчитать!" on its own
+// record, starting from what `carried` leaves; one calculation object serves
+// them all, since every calculation sets all it keeps afresh, so the record's
+// and the result's strings are reused rather than made for every point.
+class PointCalculator {
+ public:
+  PointCalculator(const MainFormState& state, const DesignResult& carried, const CoreCatalogue* catalogue)
+      : state_(state), carried_(carried), record_(state), host_(catalogue),
+        // A point shows no text but the temperature class, which a pass always sets.
+        calculation_(record_, host_, PassTexts::Skipped) {}
 
-  SweepPoint p;
-  p.x = x;
-  p.coreName = calculation.state().coreName;
-  const DesignResult& r = calculation.result();
-  if (calculation.outcome() != CalculationOutcome::Designed) {
-    p.reason = host.messages.empty() ? MessageText(Msg::MissingCatalogue) : host.messages.back();
+  // The window's record as it stands, changed by `change`, calculated.
+  template <typename Change>
+  SweepPoint Calculate(double x, Change change) {
+    record_ = state_;
+    change(record_);
+    host_.messages.clear();
+    calculation_.result() = carried_;
+    calculation_.OnCalculate();
+    return Point(x);
+  }
+
+  const DesignCalculation& calculation() const { return calculation_; }
+
+ private:
+  SweepPoint Point(double x) const {
+    SweepPoint p;
+    p.x = x;
+    p.coreName = calculation_.state().coreName;
+    const DesignResult& r = calculation_.result();
+    if (calculation_.outcome() != CalculationOutcome::Designed) {
+      p.reason = host_.messages.empty() ? MessageText(Msg::MissingCatalogue) : host_.messages.back();
+      return p;
+    }
+    p.coreLoss = r.coreLoss;
+    p.specificLoss = r.specificLoss;
+    p.inductionMax = r.inductionMax;
+    p.primaryTurns = r.primaryTurns;
+    p.windowFill = r.windowFill;
+    p.temperatureClass = r.temperatureClass;
+    if (!std::isfinite(p.coreLoss) || !std::isfinite(p.inductionMax) || !std::isfinite(p.primaryTurns) ||
+        !std::isfinite(p.windowFill)) {
+      p.reason = TrCp("Sweep", "Расчёт не дал числа");
+      return p;
+    }
+    p.designed = true;
+    p.extrapolated = IsKnownMaterial(calculation_.input().core.material) &&
+                     OutsideLossTables(calculation_.input().frequencyKHz, r.induction);
     return p;
   }
-  p.coreLoss = r.coreLoss;
-  p.specificLoss = r.specificLoss;
-  p.inductionMax = r.inductionMax;
-  p.primaryTurns = r.primaryTurns;
-  p.windowFill = r.windowFill;
-  p.temperatureClass = r.temperatureClass;
-  if (!std::isfinite(p.coreLoss) || !std::isfinite(p.inductionMax) || !std::isfinite(p.primaryTurns) ||
-      !std::isfinite(p.windowFill)) {
-    p.reason = TrCp("Sweep", "Расчёт не дал числа");
-    return p;
-  }
-  p.designed = true;
-  p.extrapolated = IsKnownMaterial(calculation.input().core.material) &&
-                   OutsideLossTables(calculation.input().frequencyKHz, r.induction);
-  return p;
-}
+
+  const MainFormState& state_;
+  const DesignResult& carried_;
+  MainFormState record_;
+  SweepHost host_;
+  DesignCalculation calculation_;
+};
 
 std::string* SweptText(MainFormState& s, const SweepRange& range) {
   switch (range.kind) {
@@ -227,21 +253,19 @@ SweepResult RunSweep(const SweepRange& range, const MainFormState& state, const 
                      const CoreCatalogue* catalogue) {
   SweepResult sweep;
   sweep.range = range;
+  PointCalculator points(state, carried, catalogue);
   {
     // The window's own design, recalculated as it stands, for the mark.
     MainFormState s = state;
     std::string* text = SweptText(s, range);
     const double x = text != nullptr ? ParseNumberText(*text) : CurrentCore(state).Ve;
-    sweep.current = Calculate(state, carried, catalogue, x);
+    sweep.current = points.Calculate(x, [](MainFormState&) {});
   }
   if (range.kind != SweepKind::Cores) {
     const std::vector<double> values = SweepValues(range);
     sweep.points.reserve(values.size());
-    for (double x : values) {
-      MainFormState s = state;
-      *SweptText(s, range) = ShortestNumber(x);
-      sweep.points.push_back(Calculate(std::move(s), carried, catalogue, x));
-    }
+    for (double x : values)
+      sweep.points.push_back(points.Calculate(x, [&](MainFormState& s) { *SweptText(s, range) = ShortestNumber(x); }));
     return sweep;
   }
 
@@ -249,23 +273,18 @@ SweepResult RunSweep(const SweepRange& range, const MainFormState& state, const 
   if (catalogue == nullptr) return sweep;
   const std::vector<CoreData>& cores = catalogue->Index(state.coreShape).cores;
   {
-    MainFormState s = state;
-    s.autoCoreSelection = 1;
-    SweepHost host(catalogue);
-    DesignCalculation calculation(s, host);
-    calculation.result() = carried;
-    calculation.OnCalculate();
+    points.Calculate(0, [](MainFormState& s) { s.autoCoreSelection = 1; });
+    const DesignCalculation& calculation = points.calculation();
     const auto& searches = calculation.searches();
     if (calculation.outcome() == CalculationOutcome::Designed && !searches.empty())
       sweep.autoSelected = searches.back().taken;
   }
   sweep.points.reserve(cores.size());
-  for (const CoreData& core : cores) {
-    MainFormState s = state;
-    s.autoCoreSelection = 0;
-    SetCurrentCore(s, core);
-    sweep.points.push_back(Calculate(std::move(s), carried, catalogue, core.Ve));
-  }
+  for (const CoreData& core : cores)
+    sweep.points.push_back(points.Calculate(core.Ve, [&](MainFormState& s) {
+      s.autoCoreSelection = 0;
+      SetCurrentCore(s, core);
+    }));
   return sweep;
 }
 

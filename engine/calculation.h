@@ -53,8 +53,9 @@ DesignResult PrepareDesign(const DesignInput& input, const CarriedState& carried
 
 // One pass for input.core: primary, ferrite model, outputs, wires, totals and
 // the tooltip lists. Further passes of one calculation start from the result
-// of the one before.
-void RunDesignPass(const DesignInput& input, DesignResult& result);
+// of the one before. With PassTexts::Skipped the numbers are the same and the
+// texts and tooltip lists stay as they were.
+void RunDesignPass(const DesignInput& input, DesignResult& result, PassTexts texts = PassTexts::Made);
 
 // Primary turns at an induction (T), rounded; no ring minimum.
 double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, double Ae);
@@ -62,11 +63,11 @@ double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, 
 // Sets the working induction, the one that gives the target loss, and
 // returns the primary turns it gives, rounded (no ring minimum). The first
 // step of a pass and the whole candidate test of the automatic selection.
-double TurnsAtWorkingInduction(const DesignInput& input, DesignResult& result);
+double TurnsAtWorkingInduction(const DesignInput& input, DesignResult& result, PassTexts texts = PassTexts::Made);
 
 // The four outputs, with the per-output texts of the tooltips; part of every
 // pass.
-void CalculateOutputs(const DesignInput& input, DesignResult& result);
+void CalculateOutputs(const DesignInput& input, DesignResult& result, PassTexts texts = PassTexts::Made);
 
 // PrepareDesign and one pass: the calculation of one core, without a search.
 DesignResult CalculateDesign(const DesignInput& input, const CarriedState& carried);
@@ -94,8 +95,10 @@ struct CoreSearch {
 // test sets the working induction for the target loss, as a pass does, so
 // `result` leaves with the induction, specific loss, induction text and
 // candidate capacity of the last entry tried. The caller makes the taken
-// entry the core of the next pass.
-CoreSearch SearchCores(const DesignInput& input, std::span<const CoreData> cores, DesignResult& result);
+// entry the core of the next pass. With PassTexts::Skipped the induction
+// texts (the result's and inductionTextBeforeTaken) are not made.
+CoreSearch SearchCores(const DesignInput& input, std::span<const CoreData> cores, DesignResult& result,
+                       PassTexts texts = PassTexts::Made);
 
 // The design warnings, in the order the boxes come up.
 enum class DesignWarningCode {

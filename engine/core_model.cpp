@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -48,34 +51,78 @@ void ChooseTemperatureClass(double pv, std::string& text) {
   // Negative or not a number: the class stays as it was.
 }
 
-void Evaluate(const Material& m, CoreModelMode mode, const DesignInput& input, DesignResult& r) {
-  // Below 25 kHz (an empty field reads as 0) the model works at 25 kHz; the
-  // rest of the calculation keeps the frequency as typed.
-  const double f = std::fmax(input.frequencyKHz, 25.0);
+// InductionForLoss: the working induction (T) for the target loss x
+// (mW/cm³), the material's ceiling applied. LossAtInduction: the specific
+// loss (mW/cm³) at the induction x (T). f is the model's frequency (kHz).
+double Compute(const Material& m, CoreModelMode mode, double f, double x) {
   const int column = OctaveIndex(f / 24.999999999999, kLastFrequencyPair);
   const LossTable& t = *m.losses;
-
   if (mode == InductionForLoss) {
-    const double target = r.specificLoss;
     const int lo = (f < m.lowEdge) ? 2 : (f < m.highEdge) ? 1 : 0;
     const double pLo = RowValue(t, lo, column, f);
     const double pHi = RowValue(t, lo + 1, column, f);
     const double b = std::log(pHi / pLo) / std::log(2.0);
-    double induction = (0.05 * std::ldexp(1.0, lo)) * std::pow(target / pLo, 1 / b);
-    if (induction > m.ceiling) induction = m.ceiling;
-    r.induction = induction;
-    r.inductionText = FormatFixed(induction, 3);
+    const double induction = (0.05 * std::ldexp(1.0, lo)) * std::pow(x / pLo, 1 / b);
+    return induction > m.ceiling ? m.ceiling : induction;
+  }
+  const int row = OctaveIndex(x / 0.049999999999999, kLastInductionPair);
+  const double pN = RowValue(t, row, column, f);
+  const double pN1 = RowValue(t, row + 1, column, f);
+  const double b = std::log(pN1 / pN) / std::log(2.0);
+  const double y = x / (0.05 * std::ldexp(1.0, row));
+  return pN * std::pow(y, b);
+}
+
+// The model is a pure function of the material, the mode, the frequency and
+// the target loss or induction. One calculation with the automatic selection
+// asks it the same question several times (each search and each pass), and a
+// sweep makes hundreds of calculations, so the last answers are kept. Keys
+// compare bit for bit: the answer is then exactly the one computed.
+class ModelMemo {
+ public:
+  const double* Find(const Material* m, CoreModelMode mode, double f, double x) const {
+    for (const Entry& e : entries_)
+      if (e.material == m && e.mode == mode && Same(e.f, f) && Same(e.x, x)) return &e.answer;
+    return nullptr;
+  }
+  void Keep(const Material* m, CoreModelMode mode, double f, double x, double answer) {
+    entries_[next_] = {m, mode, f, x, answer};
+    next_ = (next_ + 1) % entries_.size();
+  }
+
+ private:
+  static bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+  struct Entry {
+    const Material* material = nullptr;
+    CoreModelMode mode = InductionForLoss;
+    double f = 0, x = 0, answer = 0;
+  };
+  std::array<Entry, 8> entries_{};
+  std::size_t next_ = 0;
+};
+
+ModelMemo& Memo() {
+  thread_local ModelMemo memo;
+  return memo;
+}
+
+void Evaluate(const Material& m, CoreModelMode mode, const DesignInput& input, DesignResult& r, PassTexts texts) {
+  // Below 25 kHz (an empty field reads as 0) the model works at 25 kHz; the
+  // rest of the calculation keeps the frequency as typed.
+  const double f = std::fmax(input.frequencyKHz, 25.0);
+  const double x = mode == InductionForLoss ? r.specificLoss : r.induction;
+  const double* known = Memo().Find(&m, mode, f, x);
+  const double answer = known != nullptr ? *known : Compute(m, mode, f, x);
+  if (known == nullptr) Memo().Keep(&m, mode, f, x, answer);
+
+  if (mode == InductionForLoss) {
+    r.induction = answer;
+    if (texts == PassTexts::Made) r.inductionText = FormatFixed(answer, 3);
   } else if (mode == LossAtInduction) {
-    const double induction = r.induction;
-    const int row = OctaveIndex(induction / 0.049999999999999, kLastInductionPair);
-    const double pN = RowValue(t, row, column, f);
-    const double pN1 = RowValue(t, row + 1, column, f);
-    const double b = std::log(pN1 / pN) / std::log(2.0);
-    const double y = induction / (0.05 * std::ldexp(1.0, row));
-    const double pv = pN * std::pow(y, b);
+    const double pv = answer;
     r.specificLoss = pv;
     r.coreLoss = pv / 1000 * input.core.Ve;
-    r.coreLossText = FormatFixed(r.coreLoss, 3);
+    if (texts == PassTexts::Made) r.coreLossText = FormatFixed(r.coreLoss, 3);
     ChooseTemperatureClass(pv, r.temperatureClass);
   }
 }
@@ -100,13 +147,13 @@ bool IsKnownMaterial(std::string_view material) {
   return false;
 }
 
-void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result) {
+void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result, PassTexts texts) {
   bool known = false;
   for (const Material* m : ModelOrder()) {
     // A substring test: every name found runs, the last one found wins.
     if (input.core.material.find(m->name) == std::string::npos) continue;
     known = true;
-    Evaluate(*m, mode, input, result);
+    Evaluate(*m, mode, input, result, texts);
   }
   if (!known && mode == LossAtInduction) ChooseTemperatureClass(result.specificLoss, result.temperatureClass);
 }

@@ -10,6 +10,12 @@ namespace korvena {
 
 enum CoreModelMode : int { InductionForLoss = 0, LossAtInduction = 1 };
 
+// Whether a step writes its texts. A caller that reads only numbers (a sweep
+// over hundreds of points) skips them: formatting is most of a pass's time.
+// Skipped leaves every text as it was, except the temperature class, which is
+// chosen, not formatted, and which a later calculation may carry.
+enum class PassTexts { Made, Skipped };
+
 // Reads frequencyKHz, the core's material and Ve; reads and writes induction,
 // specificLoss, coreLoss, inductionText, coreLossText and temperatureClass.
 //  - InductionForLoss: specificLoss holds the target loss (mW/cm³); sets
@@ -19,7 +25,8 @@ enum CoreModelMode : int { InductionForLoss = 0, LossAtInduction = 1 };
 // Every material name found in the material text ("Россия", "N27", "N87", in
 // this order) runs the whole computation; with none found the values stay and
 // only the temperature class is chosen, from the unchanged specificLoss.
-void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result);
+void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result,
+                       PassTexts texts = PassTexts::Made);
 
 // Whether the material text names a material of the model (then
 // EvaluateCoreModel computes; else it leaves the values as they were).

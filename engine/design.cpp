@@ -4,13 +4,23 @@
 
 namespace korvena {
 
+namespace {
+
+// Converted once: every calculation object holds a record made with it.
+const std::string& DefaultCoreName() {
+  static const std::string name = "R 40.0/25.0/11.0 Россия"_cp;
+  return name;
+}
+
+}  // namespace
+
 MainFormState::MainFormState()
     : frequencyText("50"),
       supplyText{"10,8", "12", "14,4"},
       outputVoltageText{"25", "", "", ""},
       outputPowerText{"200", "", "", ""},
       wireDiameterText{"0,63", "0,63", "0,63", "0,63", "0,63"},
-      coreName("R 40.0/25.0/11.0 Россия"_cp) {}
+      coreName(DefaultCoreName()) {}
 
 CoreData CurrentCore(const MainFormState& state) {
   CoreData core;

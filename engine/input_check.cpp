@@ -1,6 +1,7 @@
 #include "engine/input_check.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/messages.h"
@@ -53,6 +54,10 @@ std::string RefusedInputMessage(const DesignInput& in) {
 }
 
 const char* BadCoreNumber(const CoreData& core) {
+  // The common case first, without the table: the search asks this of every
+  // entry it walks. A number that is not a number fails both comparisons.
+  auto usable = [](double v) { return v > 0 && v <= std::numeric_limits<double>::max(); };
+  if (usable(core.Ae) && usable(core.An) && usable(core.le) && usable(core.Ve) && usable(core.mu)) return nullptr;
   const std::pair<const char*, double> numbers[] = {
       {"Ae", core.Ae}, {"An", core.An}, {"le", core.le}, {"Ve", core.Ve}, {"mu", core.mu}};
   for (const auto& [key, value] : numbers)

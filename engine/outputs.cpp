@@ -7,7 +7,8 @@
 
 namespace korvena {
 
-void CalculateOutputs(const DesignInput& in, DesignResult& r) {
+void CalculateOutputs(const DesignInput& in, DesignResult& r, PassTexts texts) {
+  const bool made = texts == PassTexts::Made;
   const double np = r.primaryTurns;
   const bool stabilised = in.stabilization == 1;
 
@@ -37,18 +38,20 @@ void CalculateOutputs(const DesignInput& in, DesignResult& r) {
     auto outputVoltage = [&](double u) { return 2 * duty * (u * n / np) - vd; };
     const double vNom = outputVoltage(r.primaryNom);
     r.outputVoltageNom[k] = vNom;
-    r.outputVoltageNomText[k] = FormatFixed(vNom, 1);
-    if (!stabilised) {
-      r.outputVoltageMinText[k] = FormatFixed(outputVoltage(r.primaryMin), 1);
-      r.outputVoltageMaxText[k] = FormatFixed(outputVoltage(r.primaryMax), 1);
+    if (made) {
+      r.outputVoltageNomText[k] = FormatFixed(vNom, 1);
+      if (!stabilised) {
+        r.outputVoltageMinText[k] = FormatFixed(outputVoltage(r.primaryMin), 1);
+        r.outputVoltageMaxText[k] = FormatFixed(outputVoltage(r.primaryMax), 1);
+      }
+
+      r.amplitudeMinText[k] = FormatFixed(r.primaryMin / np * n, 1);
+      r.amplitudeNomText[k] = FormatFixed(r.primaryNom / np * n, 1);
+      r.amplitudeMaxText[k] = FormatFixed(r.primaryMax / np * n, 1);
+
+      // µH; the frequency as typed, not the model's clamped one.
+      r.chokeText[k] = FormatFixed((vd + vNom) * 1000 * (0.5 - duty) / in.frequencyKHz / current * 5.0, 2);
     }
-
-    r.amplitudeMinText[k] = FormatFixed(r.primaryMin / np * n, 1);
-    r.amplitudeNomText[k] = FormatFixed(r.primaryNom / np * n, 1);
-    r.amplitudeMaxText[k] = FormatFixed(r.primaryMax / np * n, 1);
-
-    // µH; the frequency as typed, not the model's clamped one.
-    r.chokeText[k] = FormatFixed((vd + vNom) * 1000 * (0.5 - duty) / in.frequencyKHz / current * 5.0, 2);
 
     const double d = in.outputWireDiameter[k];
     double windingCurrent = 0;
@@ -56,18 +59,18 @@ void CalculateOutputs(const DesignInput& in, DesignResult& r) {
     bool known = true;
     switch (in.rectifierScheme[k]) {
       case UnipolarCenterTap:
-        r.outputTurnsText[k] = TurnsPairText(n);
+        if (made) r.outputTurnsText[k] = TurnsPairText(n);
         windingCurrent = 0.5 * current * std::sqrt(2 * duty + 1);
         r.outputFactor[k] = std::sqrt((2 * duty + 1) / (2 * duty));
         halves = 2;
         break;
       case BipolarCenterTap:
-        r.outputTurnsText[k] = TurnsPairText(n);
+        if (made) r.outputTurnsText[k] = TurnsPairText(n);
         windingCurrent = 0.5 * current * std::sqrt(2 * duty);
         halves = 2;
         break;
       case Bridge:
-        r.outputTurnsText[k] = FormatFixed(n, 0);
+        if (made) r.outputTurnsText[k] = FormatFixed(n, 0);
         windingCurrent = current * std::sqrt(2 * duty);
         halves = 1;
         break;
@@ -82,7 +85,7 @@ void CalculateOutputs(const DesignInput& in, DesignResult& r) {
       // The whole cross-section of the wire, whatever the skin effect.
       r.outputCopperArea[k] = halves * n * r.outputStrands[k] * kWirePi * (d * d) / 4;
     }
-    r.outputWireText[k] = FormatFixed(d, 2) + " x " + FormatInt(r.outputStrands[k]);
+    if (made) r.outputWireText[k] = FormatFixed(d, 2) + " x " + FormatInt(r.outputStrands[k]);
   }
 }
 

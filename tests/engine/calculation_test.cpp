@@ -157,6 +157,80 @@ TEST(SearchCores, EachEntryAsIfTestedAlone) {
   EXPECT_EQ(search.taken, 7);
 }
 
+// A pass or search without texts (what a sweep runs) gives the same numbers
+// and temperature class, and leaves every text as it was.
+TEST(PassTexts, SkippedGivesTheSameNumbersAndLeavesTheTexts) {
+  struct Case {
+    const char* name;
+    void (*change)(DesignInput&);
+  };
+  const Case cases[] = {
+      {"default", [](DesignInput&) {}},
+      {"half bridge, not stabilised, three outputs, all schemes",
+       [](DesignInput& in) {
+         in.topology = HalfBridge;
+         in.stabilization = 0;
+         in.outputVoltage = {25, 12, 5, 0};
+         in.outputPower = {100, 30, 10, 0};
+         in.rectifierScheme = {UnipolarCenterTap, BipolarCenterTap, Bridge, Bridge};
+       }},
+      {"IR2153 full bridge at 300 kHz on N87",
+       [](DesignInput& in) {
+         in.topology = FullBridge;
+         in.controllerKind = Ir2153Like;
+         in.frequencyKHz = 300;
+         in.core.material = "N87";
+       }},
+      {"unknown material", [](DesignInput& in) { in.core.material = "ferrite"; }},
+  };
+  const std::string kLeft = "left";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesignInput in = DefaultInput();
+    c.change(in);
+    CarriedState carried;
+    carried.temperatureClass = "carried";
+    DesignResult made = PrepareDesign(in, carried);
+    DesignResult skipped = made;
+    for (std::string* text : {&skipped.primaryTurnsText, &skipped.inductionText, &skipped.coreLossText,
+                              &skipped.windowFillText, &skipped.primaryWireText, &skipped.outputTurnsText[0],
+                              &skipped.chokeText[0], &skipped.outputVoltageNomText[0]})
+      *text = kLeft;
+    RunDesignPass(in, made);
+    RunDesignPass(in, skipped, PassTexts::Skipped);
+    EXPECT_EQ(skipped.primaryTurnsText, kLeft);
+    EXPECT_EQ(skipped.inductionText, kLeft);
+    EXPECT_EQ(skipped.coreLossText, kLeft);
+    EXPECT_EQ(skipped.windowFillText, kLeft);
+    EXPECT_EQ(skipped.primaryWireText, kLeft);
+    EXPECT_EQ(skipped.outputTurnsText[0], kLeft);
+    EXPECT_EQ(skipped.chokeText[0], kLeft);
+    EXPECT_EQ(skipped.outputVoltageNomText[0], kLeft);
+    EXPECT_EQ(skipped.temperatureClass, made.temperatureClass);
+    const double DesignResult::*numbers[] = {
+        &DesignResult::primaryTurns, &DesignResult::inductionMax, &DesignResult::induction,
+        &DesignResult::specificLoss, &DesignResult::coreLoss,     &DesignResult::windowFill,
+        &DesignResult::loadPower,    &DesignResult::overallPower, &DesignResult::supplyCurrent,
+        &DesignResult::magnetisingCurrent, &DesignResult::primaryInductanceMH, &DesignResult::dutyWork};
+    for (auto number : numbers) EXPECT_EQ(skipped.*number, made.*number);
+    EXPECT_EQ(skipped.primaryStrands, made.primaryStrands);
+    EXPECT_EQ(skipped.outputTurns, made.outputTurns);
+    EXPECT_EQ(skipped.outputStrands, made.outputStrands);
+    EXPECT_EQ(skipped.outputVoltageNom, made.outputVoltageNom);
+
+    const std::vector<CoreData> cores = {Ring("a", "N87", 40), Ring("b", "?", 80), Ring("c", "Россия"_cp, 160),
+                                         Ring("d", "N27", 900)};
+    const CoreSearch searchMade = SearchCores(in, cores, made);
+    const CoreSearch searchSkipped = SearchCores(in, cores, skipped, PassTexts::Skipped);
+    EXPECT_EQ(searchSkipped.taken, searchMade.taken);
+    ASSERT_EQ(searchSkipped.passes.size(), searchMade.passes.size());
+    for (std::size_t i = 0; i < searchMade.passes.size(); ++i)
+      EXPECT_EQ(searchSkipped.passes[i].capacity, searchMade.passes[i].capacity) << i;
+    EXPECT_EQ(skipped.induction, made.induction);
+    EXPECT_EQ(skipped.inductionText, kLeft);
+  }
+}
+
 TEST(DesignWarnings, CodesInTheOrderTheBoxesComeUp) {
   const DesignInput in = DefaultInput();
   DesignResult r = CalculateDesign(in, CarriedState{});

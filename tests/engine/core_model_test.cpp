@@ -1,7 +1,12 @@
 // The ferrite model on its own: bands, ceilings, octave edges, the tables'
 // ends, material names and temperature classes.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +253,39 @@ TEST(CoreModel, NonFiniteFrequencyAndInductionRunToTheEnd) {
       }
     }
   }
+}
+
+// The model keeps its last answers: an answer must not depend on what was
+// asked before it, whatever the material, mode, frequency or value.
+TEST(CoreModel, AnAnswerDoesNotDependOnTheQuestionsBeforeIt) {
+  struct Question {
+    std::string material;
+    CoreModelMode mode;
+    double frequencyKHz;
+    double x;  // the target loss or the induction
+  };
+  auto ask = [](const Question& q) {
+    DesignResult r;
+    (q.mode == InductionForLoss ? r.specificLoss : r.induction) = q.x;
+    EvaluateCoreModel(q.mode, InputFor(q.material, q.frequencyKHz), r);
+    return std::pair(std::bit_cast<std::uint64_t>(r.induction), std::bit_cast<std::uint64_t>(r.specificLoss));
+  };
+  // Questions next to each other differ in one thing only: the material, the
+  // mode, the value's sign or last bit, or the frequency's last bit.
+  std::vector<Question> questions;
+  for (double f : {25.0, 50.0, 50.0 * (1 + 1e-15), 130.0, 400.0})
+    for (double x : {0.0, -0.0, 0.1, 0.1 * (1 + 1e-15), 0.2, 300.0})
+      for (CoreModelMode mode : {InductionForLoss, LossAtInduction})
+        for (const std::string& m : {std::string("N27"), std::string("N87"), "Россия"_cp, std::string("N27 N87")})
+          questions.push_back({m, mode, f, x});
+  // Each answer alone: the questions just before it are about other frequencies.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> alone;
+  for (const Question& q : questions) {
+    for (int i = 0; i < 16; ++i) ask({q.material, q.mode, 1000.0 + i, q.x});
+    alone.push_back(ask(q));
+  }
+  for (std::size_t i = 0; i < questions.size(); ++i) EXPECT_EQ(ask(questions[i]), alone[i]) << "forwards " << i;
+  for (std::size_t i = questions.size(); i-- > 0;) EXPECT_EQ(ask(questions[i]), alone[i]) << "backwards " << i;
 }
 
 }  // namespace
