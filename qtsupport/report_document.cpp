@@ -18,6 +18,7 @@
 
 #include "base/file_replace.h"
 #include "base/translate.h"
+#include "qtsupport/translation.h"
 
 // The SVG sources live in a resource of this static library.
 static void InitReportPictures() { Q_INIT_RESOURCE(report_pictures); }
@@ -311,8 +312,9 @@ class ReportLayout {
 std::string ReportPictureSvg(const std::string& name) {
   static const bool ready = (InitReportPictures(), true);
   (void)ready;
-  QFile file(QStringLiteral(":/report/") + Q(name) + QStringLiteral(".svg"));
-  if (name.empty() || !file.open(QIODevice::ReadOnly)) return {};
+  if (name.empty()) return {};
+  QFile file(QStringLiteral(":/report/") + LocalPictureName(Q(name)) + QStringLiteral(".svg"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll().toStdString();
 }
 

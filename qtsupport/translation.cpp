@@ -85,6 +85,11 @@ bool SetLanguage(Language language) {
 
 Language CurrentLanguage() { return gLanguage; }
 
+QString LocalPictureName(const QString& name) {
+  if (gLanguage == Language::English && name.startsWith(QLatin1String("scheme-"))) return name + QStringLiteral("-en");
+  return name;
+}
+
 Language SavedLanguage() {
   const QSettings settings(QStringLiteral("Korvena"), QStringLiteral("Korvena"));
   return LanguageFromCode(settings.value(kLanguageKey).toString()).value_or(Language::Russian);

@@ -27,6 +27,10 @@ QString LanguageCode(Language language);
 bool SetLanguage(Language language);
 Language CurrentLanguage();
 
+// A picture's name in the current language: the topology pictures have
+// English copies "<name>-en"; every other name is itself.
+QString LocalPictureName(const QString& name);
+
 // The user's choice, kept in Qt's settings in the user's configuration folder
 // (never in Korvena.ini); Russian when none was made or it is unreadable.
 Language SavedLanguage();

@@ -115,7 +115,7 @@ bool CandidatesFilter::filterAcceptsRow(int row, const QModelIndex&) const { ret
 CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QString settingsFile, QWidget* parent)
     : QDialog(parent), model_(main), prompt_(prompt), settingsFile_(std::move(settingsFile)) {
   setObjectName(QStringLiteral("candidates"));
-  setWindowTitle(Qtr("CandidatesWindow", "Все варианты"));
+  setWindowTitle(Qtr("CandidatesWindow", "Все варианты"));  // again in RetranslateUi
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
   setModal(false);
@@ -124,7 +124,7 @@ CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QStrin
   shape_ = new QComboBox(this);
   shape_->setObjectName(QStringLiteral("shape"));
   for (int i = 0; i < CandidatesWindowModel::kChoiceCount; ++i)
-    shape_->addItem(QString::fromUtf8(CandidatesWindowModel::ChoiceText(i)));
+    shape_->addItem(Qtr("Candidates", CandidatesWindowModel::ChoiceText(i)));
   shape_->setCurrentIndex(model_.shapeChoice());
   onlySuitable_ = new QCheckBox(Qtr("CandidatesWindow", "только подходящие"), this);
   onlySuitable_->setObjectName(QStringLiteral("onlySuitable"));
@@ -153,9 +153,11 @@ CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QStrin
   apply_->setObjectName(QStringLiteral("apply"));
   auto* close = new QPushButton(Qtr("CandidatesWindow", "Закрыть"), this);
   close->setObjectName(QStringLiteral("close"));
+  close_ = close;
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(Qtr("CandidatesWindow", "Форма:"), this));
+  shapeLabel_ = new QLabel(Qtr("CandidatesWindow", "Форма:"), this);
+  top->addWidget(shapeLabel_);
   top->addWidget(shape_);
   top->addSpacing(12);
   top->addWidget(onlySuitable_);
@@ -187,6 +189,25 @@ CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QStrin
 }
 
 CCandidatesDlg::~CCandidatesDlg() = default;
+
+void CCandidatesDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QDialog::changeEvent(event);
+}
+
+void CCandidatesDlg::RetranslateUi() {
+  setWindowTitle(Qtr("CandidatesWindow", "Все варианты"));
+  shapeLabel_->setText(Qtr("CandidatesWindow", "Форма:"));
+  for (int i = 0; i < CandidatesWindowModel::kChoiceCount; ++i)
+    shape_->setItemText(i, Qtr("Candidates", CandidatesWindowModel::ChoiceText(i)));
+  onlySuitable_->setText(Qtr("CandidatesWindow", "только подходящие"));
+  onlySuitable_->setToolTip(Qtr("CandidatesWindow", "Только сердечники, которые пропускают мощность без предупреждений"));
+  apply_->setText(Qtr("CandidatesWindow", "Применить"));
+  close_->setText(Qtr("CandidatesWindow", "Закрыть"));
+  // The headers, the cells' words, the damages and the status line: evaluated
+  // again, as after a calculation.
+  if (isVisible()) Refresh(nullptr);
+}
 
 void CCandidatesDlg::Open() {
   Refresh(&prompt_);

@@ -70,10 +70,13 @@ class CCandidatesDlg : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // QEvent::LanguageChange: every text in the language now set.
+  void changeEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
   void Refresh(UserPrompt* prompt);
+  void RetranslateUi();
   void ShowOutputColumns();
   void UpdateButtons();
   void SaveLayout();
@@ -89,6 +92,8 @@ class CCandidatesDlg : public QDialog {
   QLabel* status_ = nullptr;
   QTableView* table_ = nullptr;
   QPushButton* apply_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QLabel* shapeLabel_ = nullptr;
   bool restored_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <utility>
 
+#include "qtsupport/translation.h"
 #include "ui/app.h"
 
 namespace korvena {
@@ -13,7 +14,7 @@ PictureLabel::PictureLabel(Source source, QWidget* parent) : QLabel(parent), sou
 }
 
 PictureLabel* PictureLabel::ForPicture(const QString& name, QWidget* parent) {
-  return new PictureLabel([name](qreal ratio) { return Picture(name, ratio); }, parent);
+  return new PictureLabel([name](qreal ratio) { return Picture(LocalPictureName(name), ratio); }, parent);
 }
 
 QSize PictureLabel::PictureSize() const {
@@ -27,6 +28,10 @@ bool PictureLabel::event(QEvent* event) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     case QEvent::DevicePixelRatioChange:
 #endif
+      FollowScreen();
+      break;
+    case QEvent::LanguageChange:  // a picture with words has a copy per language
+      shownRatio_ = 0;
       FollowScreen();
       break;
     default:

@@ -80,6 +80,7 @@ CPlotsDlg::CPlotsDlg(MainWindowModel& window, UserPrompt& prompt, QWidget* paren
   save_ = new QPushButton(Qtr("PlotsWindow", "Сохранить…"), this);
   save_->setObjectName(QStringLiteral("save"));
   auto* close = new QPushButton(Qtr("PlotsWindow", "Закрыть"), this);
+  close_ = close;
   connect(save_, &QPushButton::clicked, this, &CPlotsDlg::OnSave);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
 
@@ -90,6 +91,20 @@ CPlotsDlg::CPlotsDlg(MainWindowModel& window, UserPrompt& prompt, QWidget* paren
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
   layout->addLayout(buttons);
+}
+
+void CPlotsDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && tabs_ != nullptr) {
+    setWindowTitle(Qtr("PlotsWindow", "Графики"));
+    tabs_->setTabText(0, Qtr("PlotsWindow", "От частоты"));
+    tabs_->setTabText(1, Qtr("PlotsWindow", "Сердечники формы"));
+    save_->setText(Qtr("PlotsWindow", "Сохранить…"));
+    close_->setText(Qtr("PlotsWindow", "Закрыть"));
+    hoverLine_->clear();
+    // The charts' titles, axes and legends, and the sweeps' reasons.
+    if (isVisible()) Recalculate();
+  }
+  QDialog::changeEvent(event);
 }
 
 CPlotsDlg::~CPlotsDlg() {

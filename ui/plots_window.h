@@ -43,6 +43,8 @@ class CPlotsDlg : public QDialog {
   std::vector<QChartView*> ChartViews(PlotTab tab) const;
 
  private:
+  // QEvent::LanguageChange: every text, the charts drawn again.
+  void changeEvent(QEvent* event) override;
   void OnSave();
   void OnHover(PlotTab tab, int index);
   void Redraw();
@@ -53,6 +55,7 @@ class CPlotsDlg : public QDialog {
   QTabWidget* tabs_ = nullptr;
   QLabel* hoverLine_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* close_ = nullptr;
   std::array<QChartView*, 2> frequencyViews_{};
   QChartView* coresView_ = nullptr;
 };

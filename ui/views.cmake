@@ -19,6 +19,8 @@ foreach(name
     scheme-full-bridge scheme-half-bridge scheme-push-pull)
   list(APPEND KORVENA_SVG_PICTURES ${PROJECT_SOURCE_DIR}/resources/${name}.svg)
 endforeach()
+include(${PROJECT_SOURCE_DIR}/resources/translations/english_pictures.cmake)
+list(APPEND KORVENA_SVG_PICTURES ${KORVENA_ENGLISH_SVG_PICTURES})
 set(KORVENA_PICTURE_QRC "")
 if(TARGET render-pictures)
   set(qrc_files "")
