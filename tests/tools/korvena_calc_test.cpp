@@ -559,6 +559,14 @@ TEST_F(KorvenaCalcTest, LangEnglishTranslatesTextsButNeverKeys) {
   EXPECT_EQ(candidates.status, 0);
   EXPECT_NE(candidates.out.find("Loss, W"), std::string::npos) << candidates.out;
 
+  // The report follows the language; its pictures keep their names.
+  const std::string md = (work_ / "design.md").string();
+  ASSERT_EQ(Run({"--lang", "en", "--set", "autoCoreSelection=0", "--report", md}).status, 0);
+  const std::string report = Slurp(md);
+  for (const char* text : {"# Pulse transformer design", "## Converter", "## Windings", "| Output 1 |",
+                           "Primary winding: two halves of 5 turns (5 + 5 in all)", "scheme-push-pull"})
+    EXPECT_NE(report.find(text), std::string::npos) << text << " in\n" << report;
+
   const RunResult bad = Run({"--lang", "de"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "korvena-calc: --lang needs en or ru, got 'de'\n");

@@ -2,13 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "cores_test_app.h"
+#include "base/messages.h"
 #include "engine/text.h"
+#include "qtsupport/translation.h"
 
 namespace korvena {
 namespace {
@@ -67,6 +70,36 @@ TEST(QtPrompt, BoxesCarryTheProgramsCaptionsAndButtonTexts) {
   EXPECT_EQ(error.icon, QMessageBox::Critical);
 
   EXPECT_EQ(before, 4);
+}
+
+}  // namespace
+}  // namespace korvena
+
+namespace korvena {
+namespace {
+
+// In English the question, its caption and its buttons agree: the question
+// says press "Cancel", and there is a "Cancel" to press.
+TEST(QtPrompt, EnglishBoxesSpeakEnglishThroughout) {
+  testing::EnsureQtApplication();
+  ASSERT_TRUE(SetLanguage(Language::English));
+  QtPrompt prompt;
+  SeenBox ask;
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
+      box->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/message-box-en.png"));
+    }
+  });
+  AnswerNextBox(ask, QStringLiteral("Cancel"));
+  EXPECT_FALSE(prompt.Ask(MessageText(Msg::AddMaterialQuestion)));
+  EXPECT_EQ(ask.caption, QStringLiteral("Warning"));
+  EXPECT_EQ(ask.text, QStringLiteral(" Did you choose the material before adding?\nIf not, press \"Cancel\""));
+  EXPECT_TRUE(ask.buttons.contains(QStringLiteral("OK")));
+  EXPECT_TRUE(ask.buttons.contains(QStringLiteral("Cancel")));
+  ASSERT_TRUE(SetLanguage(Language::Russian));
+  EXPECT_EQ(MessageText(Msg::AddMaterialQuestion),
+            " А не забыли ли Вы перед добавлением выбрать материал?\nЕсли забыли, нажмите \"Отмена\""_cp);
 }
 
 }  // namespace
