@@ -851,3 +851,68 @@ TEST_F(MainWindowTest, Screenshots) {
 
 }  // namespace
 }  // namespace korvena::testing
+
+namespace korvena::testing {
+namespace {
+
+// "Язык / Language": the window turns at once, the choice is kept in Qt's
+// settings, and neither Korvena.ini nor the catalogue depends on it.
+TEST_F(MainWindowTest, LanguageMenuSwitchesAtOnceRemembersAndLeavesTheFilesAlone) {
+  WriteCatalogue();
+  const std::string catalogue = ReadFile("BaseCores.txt");
+  SaveState(SavedRing());
+  Open();
+  window_->reject();
+  const std::string russianIni = ReadFile("Korvena.ini");
+
+  SaveState(SavedRing());
+  Open();
+  auto* english = window_->findChild<QAction*>(QStringLiteral("languageEnglish"));
+  auto* russian = window_->findChild<QAction*>(QStringLiteral("languageRussian"));
+  ASSERT_NE(english, nullptr);
+  ASSERT_NE(russian, nullptr);
+  EXPECT_TRUE(russian->isChecked());
+  english->trigger();
+  Settle();
+  EXPECT_EQ(CurrentLanguage(), Language::English);
+  EXPECT_EQ(SavedLanguage(), Language::English);
+  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Calculate!");
+  EXPECT_EQ(window_->menuBar()->actions()[0]->text().toStdString(), "About... ");
+  EXPECT_EQ(window_->windowTitle().toStdString(),
+            "Korvena - Pulse transformer design for double-ended converters (Version 1800)");
+  // The words among the results: the engine's unit and the tooltip lists' headers.
+  const std::string unit = Shown("static1100");
+  EXPECT_TRUE(unit == "mH" || unit == "\xC2\xB5H") << unit;
+  EXPECT_TRUE(window_->toolTips().ToolText(1034).startsWith(QStringLiteral("Output choke inductance, \u00B5H\n1. ")))
+      << window_->toolTips().ToolText(1034).toStdString();
+  EXPECT_TRUE(window_->toolTips()
+                  .ToolText(1062)
+                  .startsWith(QStringLiteral("For push-pull, the inductance of one half of the winding")));
+  // A refused input is told in English.
+  TypeInto(Find<QLineEdit>("edit1023"), "5000");
+  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(prompt_.log.empty());
+  EXPECT_EQ(prompt_.log.back().text, "The switching frequency must be a number from 1 to 2000 kHz.");
+  TypeInto(Find<QLineEdit>("edit1023"), "50");
+  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  Settle();
+
+  window_->reject();
+  EXPECT_EQ(ReadFile("Korvena.ini"), russianIni);
+  EXPECT_EQ(ReadFile("BaseCores.txt"), catalogue);
+
+  // Back to Russian, byte for byte.
+  SaveState(SavedRing());
+  Open();
+  EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("languageEnglish"))->isChecked());
+  window_->findChild<QAction*>(QStringLiteral("languageRussian"))->trigger();
+  Settle();
+  EXPECT_EQ(CurrentLanguage(), Language::Russian);
+  EXPECT_EQ(SavedLanguage(), Language::Russian);
+  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Рассчитать!");
+  EXPECT_TRUE(window_->toolTips().ToolText(1034).startsWith(QStringLiteral("Индуктивность дросселя, мкГн\n1. ")));
+}
+
+}  // namespace
+}  // namespace korvena::testing
