@@ -25,9 +25,11 @@ std::string Choice(int value, const std::array<const char*, N>& words) {
   return Tr("Report", words[static_cast<std::size_t>(value)]);
 }
 
-const std::array<const char*, 3> kTopologies = {QT_TRANSLATE_NOOP("Report", "Пуш-пул"), QT_TRANSLATE_NOOP("Report", "Полумостовая"),
+const std::array<const char*, 3> kTopologies = {QT_TRANSLATE_NOOP("Report", "Пуш-пул"),
+                                                QT_TRANSLATE_NOOP("Report", "Полумостовая"),
                                                 QT_TRANSLATE_NOOP("Report", "Мостовая")};
-const std::array<const char*, 3> kRectifiers = {QT_TRANSLATE_NOOP("Report", "Однополярная со средней точкой"), QT_TRANSLATE_NOOP("Report", "Двухполярная со средней точкой"),
+const std::array<const char*, 3> kRectifiers = {QT_TRANSLATE_NOOP("Report", "Однополярная со средней точкой"),
+                                                QT_TRANSLATE_NOOP("Report", "Двухполярная со средней точкой"),
                                                 QT_TRANSLATE_NOOP("Report", "Мостовая")};
 const std::array<const char*, 3> kTopologyPictures = {"scheme-push-pull", "scheme-half-bridge",
                                                       "scheme-full-bridge"};
@@ -51,9 +53,10 @@ std::string WindingStep(int step, const std::string& winding, double turns, bool
   const std::string n = FormatFixed(turns, 0);
   std::string text = std::to_string(step) + ". " + winding + ": ";
   if (halves) {
-    text += SubstituteArgs(Tr("Report", "две половины по %1 вит. (всего %1 + %1); мотать обе половины сразу, в два "
-                                        "провода, затем конец первой половины соединить с началом второй — это "
-                                        "средний вывод"),
+    text += SubstituteArgs(Tr("Report",
+                              "две половины по %1 вит. (всего %1 + %1); мотать обе половины сразу, в два "
+                              "провода, затем конец первой половины соединить с началом второй — это "
+                              "средний вывод"),
                            {n});
   } else {
     text += SubstituteArgs(Tr("Report", "%1 вит."), {n});
@@ -90,22 +93,31 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
 
   AddRows(rep.converter,
           {{Tr("Report", "Схема преобразования"), Choice(s.topology, kTopologies)},
-           {Tr("Report", "Напряжение питания"), Choice(s.supplyKind, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "постоянное"), QT_TRANSLATE_NOOP("Report", "сетевое")})},
+           {Tr("Report", "Напряжение питания"),
+            Choice(s.supplyKind, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "постоянное"),
+                                                            QT_TRANSLATE_NOOP("Report", "сетевое")})},
            {Tr("Report", "Напряжение питания минимальное, В"), U(s.supplyText[0])},
            {Tr("Report", "Напряжение питания номинальное, В"), U(s.supplyText[1])},
            {Tr("Report", "Напряжение питания максимальное, В"), U(s.supplyText[2])},
            {Tr("Report", "Тип контроллера ШИМ"),
-            Choice(s.controllerKind, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "TL494 и ему подобные"), QT_TRANSLATE_NOOP("Report", "IR2153, SG3525 и им подобные")})},
+            Choice(s.controllerKind,
+                   std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "TL494 и ему подобные"),
+                                              QT_TRANSLATE_NOOP("Report", "IR2153, SG3525 и им подобные")})},
            {Tr("Report", "Частота преобразования, кГц"), U(s.frequencyText)},
-           {Tr("Report", "Стабилизация выходов"), Choice(s.stabilization, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "нет"), QT_TRANSLATE_NOOP("Report", "есть")})},
+           {Tr("Report", "Стабилизация выходов"),
+            Choice(s.stabilization, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "нет"),
+                                                               QT_TRANSLATE_NOOP("Report", "есть")})},
            {Tr("Report", "Принудительное воздушное охлаждение (вентилятор)"),
-            Choice(s.forcedCooling, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "нет"), QT_TRANSLATE_NOOP("Report", "есть")})},
-           {Tr("Report", "Выбор сердечника"), s.autoCoreSelection != 0 ? Tr("Report", "автоматический") : Tr("Report", "вручную")}});
+            Choice(s.forcedCooling, std::array<const char*, 2>{QT_TRANSLATE_NOOP("Report", "нет"),
+                                                               QT_TRANSLATE_NOOP("Report", "есть")})},
+           {Tr("Report", "Выбор сердечника"),
+            s.autoCoreSelection != 0 ? Tr("Report", "автоматический") : Tr("Report", "вручную")}});
 
   AddRows(rep.core,
           {{Tr("Report", "Сердечник"), U(s.coreName)},
            {Tr("Report", "Форма сердечника"),
-            Choice(s.coreShape, std::array<const char*, 6>{QT_TRANSLATE_NOOP("Report", "Е"), "EI", "ER", "ETD", QT_TRANSLATE_NOOP("Report", "R (кольцо)"), "RM"})},
+            Choice(s.coreShape, std::array<const char*, 6>{QT_TRANSLATE_NOOP("Report", "Е"), "EI", "ER", "ETD",
+                                                           QT_TRANSLATE_NOOP("Report", "R (кольцо)"), "RM"})},
            {Tr("Report", "Материал"), s.coreMaterial.empty() ? Tr("Report", "не указан") : U(s.coreMaterial)},
            {Tr("Report", "Ae, площадь сечения, мм²"), Number(s.core.Ae)},
            {Tr("Report", "An, площадь окна, мм²"), Number(s.core.An)},
@@ -114,7 +126,8 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
            {Tr("Report", "mu, начальная проницаемость"), Number(s.core.mu)}});
 
   // The windings table: the inputs of each winding, then its result columns.
-  rep.windings.header = {Tr("Report", "Обмотка"), Tr("Report", "Напряжение, В"), Tr("Report", "Мощность, Вт"), Tr("Report", "Схема"), Tr("Report", "Заданный диаметр, мм")};
+  rep.windings.header = {Tr("Report", "Обмотка"), Tr("Report", "Напряжение, В"), Tr("Report", "Мощность, Вт"),
+                         Tr("Report", "Схема"), Tr("Report", "Заданный диаметр, мм")};
   std::vector<const ResultField*> columns, lists;
   for (const ResultField& f : ResultFields()) {
     if (f.place == ResultPlace::Column) columns.push_back(&f);
@@ -156,13 +169,14 @@ DesignReport BuildDesignReport(const MainFormState& s, const DesignCalculation& 
 
     // From the core outwards: the primary first, then the outputs in their order.
     int step = 1;
-    rep.instructions.push_back(WindingStep(step++, Tr("Report", "Первичная обмотка"), r.primaryTurns, in.topology == PushPull,
-                                           FormatFixed(in.primaryWireDiameter, 2), r.primaryStrands));
+    rep.instructions.push_back(WindingStep(step++, Tr("Report", "Первичная обмотка"), r.primaryTurns,
+                                           in.topology == PushPull, FormatFixed(in.primaryWireDiameter, 2),
+                                           r.primaryStrands));
     for (int k = 0; k < kOutputs; ++k) {
       const int scheme = in.rectifierScheme[static_cast<std::size_t>(k)];
       if (!OutputUsed(in, k) || scheme < UnipolarCenterTap || scheme > Bridge) continue;
-      rep.instructions.push_back(WindingStep(step++, OutputName(k),
-                                             r.outputTurns[static_cast<std::size_t>(k)], scheme != Bridge,
+      rep.instructions.push_back(WindingStep(step++, OutputName(k), r.outputTurns[static_cast<std::size_t>(k)],
+                                             scheme != Bridge,
                                              FormatFixed(in.outputWireDiameter[static_cast<std::size_t>(k)], 2),
                                              r.outputStrands[static_cast<std::size_t>(k)]));
     }
@@ -279,7 +293,8 @@ std::string MdRows(const std::vector<ReportRow>& rows) {
 
 std::string ReportHtml(const DesignReport& rep, const PictureSource& pictures) {
   std::string out =
-      "<!DOCTYPE html>\n<html lang=\"" + Tr("Report", "ru") + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escape(rep.title) +
+      "<!DOCTYPE html>\n<html lang=\"" + Tr("Report", "ru") + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+      Escape(rep.title) +
       "</title>\n<style>\n"
       "body{font-family:\"DejaVu Sans\",sans-serif;font-size:10pt;max-width:190mm;margin:10mm auto;color:#000}\n"
       "h1{font-size:15pt;margin:0 0 2mm}h2{font-size:11.5pt;margin:5mm 0 1.5mm}\n"
@@ -296,9 +311,11 @@ std::string ReportHtml(const DesignReport& rep, const PictureSource& pictures) {
   if (!rep.designed) out += "<p class=\"nodesign\">" + Escape(rep.noDesign) + "</p>\n";
   out += "<h2>" + Escape(Tr("Report", "Преобразователь")) + "</h2>\n" + HtmlRows(rep.converter);
   out += "<h2>" + Escape(Tr("Report", "Сердечник")) + "</h2>\n" + HtmlRows(rep.core);
-  if (!rep.results.empty()) out += "<h2>" + Escape(Tr("Report", "Результаты расчёта")) + "</h2>\n" + HtmlRows(rep.results);
+  if (!rep.results.empty())
+    out += "<h2>" + Escape(Tr("Report", "Результаты расчёта")) + "</h2>\n" + HtmlRows(rep.results);
   out += "<h2>" + Escape(Tr("Report", "Обмотки")) + "</h2>\n" + HtmlTable(rep.windings);
-  if (!rep.voltages.rows.empty()) out += "<h2>" + Escape(Tr("Report", "Выходные напряжения")) + "</h2>\n" + HtmlTable(rep.voltages);
+  if (!rep.voltages.rows.empty())
+    out += "<h2>" + Escape(Tr("Report", "Выходные напряжения")) + "</h2>\n" + HtmlTable(rep.voltages);
   if (!rep.warnings.empty()) {
     out += "<h2>" + Escape(Tr("Report", "Предупреждения")) + "</h2>\n<ul>\n";
     for (const std::string& w : rep.warnings) out += "<li>" + Escape(w) + "</li>\n";

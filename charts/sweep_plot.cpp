@@ -33,8 +33,9 @@ constexpr int kChartHeight = 420;
 const char* const kClasses[] = {"< 25", "25 - 30", "30 - 35", "35 - 40", "40 - 45", "45 - 50", "50 - 55", "> 55"};
 constexpr int kClassCount = 8;
 // The same in the legend, which would read "<" as the start of markup.
-const char* const kClassLegend[] = {QT_TRANSLATE_NOOP("Plots", "до 25"), "25 - 30", "30 - 35", "35 - 40",
-                                    "40 - 45", "45 - 50", "50 - 55", QT_TRANSLATE_NOOP("Plots", "свыше 55")};
+const char* const kClassLegend[] = {
+    QT_TRANSLATE_NOOP("Plots", "до 25"),   "25 - 30", "30 - 35", "35 - 40", "40 - 45", "45 - 50", "50 - 55",
+    QT_TRANSLATE_NOOP("Plots", "свыше 55")};
 
 int ClassIndex(const std::string& text) {
   for (int i = 0; i < kClassCount; ++i)
@@ -265,8 +266,8 @@ QChart* MakeLossChart(const SweepResult& s, const PointHover& hover) {
            yInduction, hover);
   if (s.current.designed) {
     AddMark(chart, s.current.x, s.current.coreLoss, Qtr("Plots", "Текущий расчёт"), Qt::white, x, yLoss, s, hover);
-    AddMark(chart, s.current.x, s.current.inductionMax, Qtr("Plots", "Текущий расчёт"), Qt::white, x, yInduction,
-            s, hover);
+    AddMark(chart, s.current.x, s.current.inductionMax, Qtr("Plots", "Текущий расчёт"), Qt::white, x, yInduction, s,
+            hover);
   }
   HideRepeatedMarkers(chart);
   const QString note = Note(s);

@@ -324,7 +324,8 @@ int PaintReport(QPagedPaintDevice& device, const DesignReport& r) {
   ReportLayout layout(device, painter);
   layout.Title(r);
   if (!r.designed) layout.Paragraph(r.noDesign, true);
-  layout.RowsSideBySide(Tr("Report", "Преобразователь").c_str(), r.converter, Tr("Report", "Сердечник").c_str(), r.core);
+  layout.RowsSideBySide(Tr("Report", "Преобразователь").c_str(), r.converter, Tr("Report", "Сердечник").c_str(),
+                        r.core);
 
   // The core and the topology beside the results; the rectifiers below.
   std::vector<ReportPicture> beside, below;
@@ -375,8 +376,9 @@ std::string WriteReport(const std::string& path, const DesignReport& report, Rep
   struct stat st {};
   const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   if (!ReplaceFileContents(path, bytes, mode))
-    return SubstituteArgs(Tr("Report", "Не удалось сохранить отчёт в «%1»: папка не существует или закрыта для записи. "
-                                       "Файл не создан, прежний (если был) не изменён."),
+    return SubstituteArgs(Tr("Report",
+                             "Не удалось сохранить отчёт в «%1»: папка не существует или закрыта для записи. "
+                             "Файл не создан, прежний (если был) не изменён."),
                           {path});
   return {};
 }

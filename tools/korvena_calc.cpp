@@ -771,10 +771,11 @@ std::string CandidatesText(const Candidates& candidates) {
     for (const CandidateColumn* column : columns) {
       std::string cell = column->cell(row);
       if (column->value == CandidateValue::Flag)
-        cell = std::string_view(column->key) == "passes"
-                   ? (row.Damaged() ? "" : cell.empty() ? Tr("Calc", "нет") : Tr("Calc", "да"))
-               : cell.empty() ? ""
-                              : Tr("Calc", "да");
+        cell = std::string_view(column->key) == "passes" ? (row.Damaged()  ? ""
+                                                            : cell.empty() ? Tr("Calc", "нет")
+                                                                           : Tr("Calc", "да"))
+               : cell.empty()                            ? ""
+                                                         : Tr("Calc", "да");
       else
         cell = TerminalText(Utf8FromCp1251(cell));
       cells.back().push_back(std::move(cell));

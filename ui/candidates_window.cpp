@@ -27,7 +27,8 @@ const CandidateColumn& Column(int section) { return CandidateColumns()[static_ca
 bool IsWarningsColumn(const CandidateColumn& c) { return std::string_view(c.key) == "warnings"; }
 
 QString FlagText(const CandidateColumn& column, const CandidateRow& row) {
-  if (std::string_view(column.key) == "passes") return row.Damaged() ? QString() : row.Passes() ? Qtr("CandidatesWindow", "да") : Qtr("CandidatesWindow", "нет");
+  if (std::string_view(column.key) == "passes")
+    return row.Damaged() ? QString() : row.Passes() ? Qtr("CandidatesWindow", "да") : Qtr("CandidatesWindow", "нет");
   return row.autoSelected ? Qtr("CandidatesWindow", "да") : QString();
 }
 
@@ -128,7 +129,8 @@ CCandidatesDlg::CCandidatesDlg(MainWindowModel& main, UserPrompt& prompt, QStrin
   shape_->setCurrentIndex(model_.shapeChoice());
   onlySuitable_ = new QCheckBox(Qtr("CandidatesWindow", "только подходящие"), this);
   onlySuitable_->setObjectName(QStringLiteral("onlySuitable"));
-  onlySuitable_->setToolTip(Qtr("CandidatesWindow", "Только сердечники, которые пропускают мощность без предупреждений"));
+  onlySuitable_->setToolTip(
+      Qtr("CandidatesWindow", "Только сердечники, которые пропускают мощность без предупреждений"));
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
   status_->setTextFormat(Qt::PlainText);
@@ -201,7 +203,8 @@ void CCandidatesDlg::RetranslateUi() {
   for (int i = 0; i < CandidatesWindowModel::kChoiceCount; ++i)
     shape_->setItemText(i, Qtr("Candidates", CandidatesWindowModel::ChoiceText(i)));
   onlySuitable_->setText(Qtr("CandidatesWindow", "только подходящие"));
-  onlySuitable_->setToolTip(Qtr("CandidatesWindow", "Только сердечники, которые пропускают мощность без предупреждений"));
+  onlySuitable_->setToolTip(
+      Qtr("CandidatesWindow", "Только сердечники, которые пропускают мощность без предупреждений"));
   apply_->setText(Qtr("CandidatesWindow", "Применить"));
   close_->setText(Qtr("CandidatesWindow", "Закрыть"));
   // The headers, the cells' words, the damages and the status line: evaluated

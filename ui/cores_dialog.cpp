@@ -170,7 +170,8 @@ void CCoresDlg::BuildControls() {
   byDimensions_ = checkBox(1149, Qtr("CoresDialog", "Добавление в базу (ввод размеров)"), 35, 244, 135, 10);
   byData_ = checkBox(1151, Qtr("CoresDialog", "Добавление в базу (ввод данных)"), 35, 256, 135, 10);
 
-  label(Qtr("CoresDialog", "Размеры магнитопровода:"), 15, 105, 90, 8, false)->setObjectName(QStringLiteral("static1150"));
+  label(Qtr("CoresDialog", "Размеры магнитопровода:"), 15, 105, 90, 8, false)
+      ->setObjectName(QStringLiteral("static1150"));
 
   for (int f = 0; f < kCoreFieldCount; ++f) {
     const FieldPlace& p = kFieldPlaces[f];
@@ -211,22 +212,22 @@ void CCoresDlg::BuildControls() {
 
 void CCoresDlg::RegisterToolTips() {
   toolTips_ = new ToolTipController(this);
-  toolTips_->AddControlTool(
-      coreList_,
-      Qtr("CoresDialog", "При добавлении сердечника в базу в поле редактирования вводится назавание нового "
-                     "сердечника.\nПрефикс формы сердечника и название материала дописываются программой "
-                     "автоматически."));
-  toolTips_->AddControlTool(byDimensions_,
-                            Qtr("CoresDialog", "Ввод размеров используется для сердечников простой геометрической "
-                                           "формы, таких, как кольцо или Ш-образных"));
-  toolTips_->AddControlTool(byData_,
-                            Qtr("CoresDialog", "Ввод данных применяется при сложной геометрической форме, когда "
-                                           "невозможен расчет данных по геометрическим размерам."));
-  toolTips_->AddControlTool(
-      shapeButtons_[ShapeRM],
-      Qtr("CoresDialog", "При выборе формы сердечника \"Другая\" данные взять из документации производителя. "
-                     "Площадь окна рассчитать самостоятельно.\n   Ae - площадь сердечника, мм2,\n   le - "
-                     "средняя длина магнитной линии, мм,\n   So - площадь окна, мм2,\n   Ve - объем, см3"));
+  toolTips_->AddControlTool(coreList_,
+                            Qtr("CoresDialog",
+                                "При добавлении сердечника в базу в поле редактирования вводится назавание нового "
+                                "сердечника.\nПрефикс формы сердечника и название материала дописываются программой "
+                                "автоматически."));
+  toolTips_->AddControlTool(byDimensions_, Qtr("CoresDialog",
+                                               "Ввод размеров используется для сердечников простой геометрической "
+                                               "формы, таких, как кольцо или Ш-образных"));
+  toolTips_->AddControlTool(byData_, Qtr("CoresDialog",
+                                         "Ввод данных применяется при сложной геометрической форме, когда "
+                                         "невозможен расчет данных по геометрическим размерам."));
+  toolTips_->AddControlTool(shapeButtons_[ShapeRM],
+                            Qtr("CoresDialog",
+                                "При выборе формы сердечника \"Другая\" данные взять из документации производителя. "
+                                "Площадь окна рассчитать самостоятельно.\n   Ae - площадь сердечника, мм2,\n   le - "
+                                "средняя длина магнитной линии, мм,\n   So - площадь окна, мм2,\n   Ve - объем, см3"));
 }
 
 void CCoresDlg::ReadFields() {

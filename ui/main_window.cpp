@@ -57,13 +57,16 @@ struct Box {
 };
 
 struct GroupSpec {
-  const char* title;  // UTF-8, translated in the context CKorvenaDlg
+  const char* title;  // UTF-8, translated in the context MainWindow
   Box box;
 };
 const GroupSpec kGroupBoxes[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Схемы  преобразования"), {7, 3, 340, 75}},   {QT_TRANSLATE_NOOP("MainWindow", "Напряжение питания"), {7, 80, 340, 28}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Тип контроллера ШИМ"), {7, 110, 340, 28}},   {QT_TRANSLATE_NOOP("MainWindow", "Характеристики преобразователя"), {7, 140, 340, 83}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Схемы выпрямления"), {7, 225, 340, 74}},     {QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {352, 3, 215, 95}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Схемы  преобразования"), {7, 3, 340, 75}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Напряжение питания"), {7, 80, 340, 28}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Тип контроллера ШИМ"), {7, 110, 340, 28}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Характеристики преобразователя"), {7, 140, 340, 83}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Схемы выпрямления"), {7, 225, 340, 74}},
+    {QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {352, 3, 215, 95}},
     {QT_TRANSLATE_NOOP("MainWindow", "Результаты расчета"), {352, 100, 215, 199}},
 };
 
@@ -174,7 +177,10 @@ const LabelSpec kLabels[] = {
     {0, "1", {110, 191, 8, 8}, Align::Right},
     {0, "2", {110, 201, 8, 8}, Align::Right},
     {0, "3", {110, 211, 8, 8}, Align::Right},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Принудительное воздушное охлаждение (вентилятор)"), {235, 185, 100, 16}, Align::Center},
+    {0,
+     QT_TRANSLATE_NOOP("MainWindow", "Принудительное воздушное охлаждение (вентилятор)"),
+     {235, 185, 100, 16},
+     Align::Center},
     {0, QT_TRANSLATE_NOOP("MainWindow", "1. Однополярная со средней точкой"), {30, 235, 65, 16}, Align::Center},
     {0, QT_TRANSLATE_NOOP("MainWindow", "2. Двухполярная со средней точкой"), {140, 235, 65, 16}, Align::Center},
     {0, QT_TRANSLATE_NOOP("MainWindow", "3. Мостовая"), {255, 239, 62, 8}, Align::Center},
@@ -227,7 +233,8 @@ QString FieldLabelText(const char* key, LabelPart part) {
   if (field == nullptr) return QString();
   switch (part) {
     case LabelPart::Label: return QCoreApplication::translate(kResultsContext, field->label);
-    case LabelPart::Unit: return field->unit[0] == '\0' ? QString() : QCoreApplication::translate(kResultsContext, field->unit);
+    case LabelPart::Unit:
+      return field->unit[0] == '\0' ? QString() : QCoreApplication::translate(kResultsContext, field->unit);
     case LabelPart::LabelWithUnit: return Qs(LabelWithUnit(*field));
     case LabelPart::None: break;
   }
@@ -349,7 +356,8 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
                                              std::move(cataloguePath));
 
   setObjectName(QStringLiteral("dialog102"));
-  setWindowTitle(Qtr("MainWindow", "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
+  setWindowTitle(
+      Qtr("MainWindow", "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
   // Fixed size, caption, system menu, minimise box; no maximise box.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -506,7 +514,8 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
     }
   }
 
-  static const char* const kAutoText = QT_TRANSLATE_NOOP("MainWindow", "Автоматический подбор сердечника выбранной формы");
+  static const char* const kAutoText =
+      QT_TRANSLATE_NOOP("MainWindow", "Автоматический подбор сердечника выбранной формы");
   w.autoCheck = Remember(new QCheckBox(Text(kAutoText), c), kAutoText);
   w.autoCheck->setObjectName(QStringLiteral("check1028"));
   w.autoCheck->setGeometry(Place({360, 85, 200, 10}));
@@ -626,23 +635,28 @@ struct ControlTip {
   const char* control;
   const char* text;
 };
-const char* const kSecondaryWireTip = QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр проводов вторичных обмоток.");
+const char* const kSecondaryWireTip =
+    QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр проводов вторичных обмоток.");
 const ControlTip kControlTips[] = {
-    {"edit1023", QT_TRANSLATE_NOOP("MainWindow", "Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту "
-                                                  "преобразования. Частота преобразования в 2 раза меньше частоты "
-                                                  "задающего генератора микросхемы.")},
-    {"radio1015", QT_TRANSLATE_NOOP("MainWindow", "Этот переключатель используется для TL494 и ей подобных мелкосхем, у "
-                                                   "которых максимальный рабочий цикл (duty cicle) не зависит от частоты.")},
-    {"radio1016", QT_TRANSLATE_NOOP("MainWindow", "Этот переключатель используется для мелкосхем, у которых мертвое время "
-                                                   "(dead time) либо фиксированное, как у IR2153, либо задается внешними "
-                                                   "элементами, как у SG3525, и не зависит от частоты.")},
+    {"edit1023", QT_TRANSLATE_NOOP("MainWindow",
+                                   "Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту "
+                                   "преобразования. Частота преобразования в 2 раза меньше частоты "
+                                   "задающего генератора микросхемы.")},
+    {"radio1015", QT_TRANSLATE_NOOP("MainWindow",
+                                    "Этот переключатель используется для TL494 и ей подобных мелкосхем, у "
+                                    "которых максимальный рабочий цикл (duty cicle) не зависит от частоты.")},
+    {"radio1016", QT_TRANSLATE_NOOP("MainWindow",
+                                    "Этот переключатель используется для мелкосхем, у которых мертвое время "
+                                    "(dead time) либо фиксированное, как у IR2153, либо задается внешними "
+                                    "элементами, как у SG3525, и не зависит от частоты.")},
     {"edit1024", QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр провода первичной обмотки.")},
     {"edit1025", kSecondaryWireTip},
     {"edit1026", kSecondaryWireTip},
     {"edit1027", kSecondaryWireTip},
     {"edit1054", kSecondaryWireTip},
 };
-const char* const kPushPullTip = QT_TRANSLATE_NOOP("MainWindow", "Для пуш-пула рассчитывается индуктивность одной половины обмотки");
+const char* const kPushPullTip =
+    QT_TRANSLATE_NOOP("MainWindow", "Для пуш-пула рассчитывается индуктивность одной половины обмотки");
 
 // The tooltip list of a result field, its header in the current language
 // (the model wrote it in the language of its last calculation).
@@ -659,7 +673,8 @@ QString ListToolText(int tool, const std::string& list) {
 void CKorvenaDlg::RegisterToolTips() {
   toolTips_ = new ToolTipController(client_);
   auto control = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromLatin1(name)); };
-  for (const ControlTip& tip : kControlTips) toolTips_->AddControlTool(control(tip.control), Qtr("MainWindow", tip.text));
+  for (const ControlTip& tip : kControlTips)
+    toolTips_->AddControlTool(control(tip.control), Qtr("MainWindow", tip.text));
 
   auto field = [this](int id) { return results_[static_cast<std::size_t>(ResultIndex(id))]->geometry(); };
   // The inductance unit's rectangle stretched 300 pixels to the left of its
@@ -687,15 +702,19 @@ void CKorvenaDlg::RetranslateMenus() {
 }
 
 void CKorvenaDlg::RetranslateUi() {
-  setWindowTitle(Qtr("MainWindow", "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
+  setWindowTitle(
+      Qtr("MainWindow", "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
   RetranslateMenus();
   for (QWidget* w : client_->findChildren<QWidget*>()) {
     const QVariant source = w->property("trSource");
     if (source.isValid()) {
       const QString text = Qtr("MainWindow", source.toByteArray().constData());
-      if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(text);
-      else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
-      else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+      if (auto* box = qobject_cast<QGroupBox*>(w))
+        box->setTitle(text);
+      else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+      else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
       continue;
     }
     const QVariant field = w->property("resultField");
@@ -704,7 +723,8 @@ void CKorvenaDlg::RetranslateUi() {
           FieldLabelText(field.toByteArray().constData(), static_cast<LabelPart>(w->property("resultPart").toInt())));
   }
   auto control = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromLatin1(name)); };
-  for (const ControlTip& tip : kControlTips) toolTips_->SetControlToolText(control(tip.control), Qtr("MainWindow", tip.text));
+  for (const ControlTip& tip : kControlTips)
+    toolTips_->SetControlToolText(control(tip.control), Qtr("MainWindow", tip.text));
   toolTips_->SetToolText(1062, Qtr("MainWindow", kPushPullTip));
   // The results again: the inductance unit and the tooltip lists are words.
   dirty_ = true;
@@ -765,7 +785,8 @@ void CKorvenaDlg::RefreshControls() {
   for (std::size_t i = 0; i < results_.size(); ++i) {
     QString text = Qs(c.results[i]);
     // The engine writes the inductance's unit in Russian; it is a unit here.
-    if (i == ResInductanceUnit && !text.isEmpty()) text = QCoreApplication::translate("Units", text.toUtf8().constData());
+    if (i == ResInductanceUnit && !text.isEmpty())
+      text = QCoreApplication::translate("Units", text.toUtf8().constData());
     ShowWhole(results_[i], text);
   }
   for (std::size_t t = 0; t < kListToolIds.size(); ++t)
@@ -862,8 +883,8 @@ void CKorvenaDlg::OnSaveReport(ReportKind kind) {
       kind, Utf8FromCp1251(model_->state().coreName), QDate::currentDate().toString(Qt::ISODate).toStdString(),
       QDir::homePath().toStdString()));
   const QString path = QFileDialog::getSaveFileName(
-      this, pdf ? Qtr("MainWindow", "Сохранить отчёт как PDF") : Qtr("MainWindow", "Сохранить отчёт как HTML"), suggested,
-      pdf ? Qtr("MainWindow", "Документ PDF (*.pdf)") : Qtr("MainWindow", "Страница HTML (*.html *.htm)"));
+      this, pdf ? Qtr("MainWindow", "Сохранить отчёт как PDF") : Qtr("MainWindow", "Сохранить отчёт как HTML"),
+      suggested, pdf ? Qtr("MainWindow", "Документ PDF (*.pdf)") : Qtr("MainWindow", "Страница HTML (*.html *.htm)"));
   if (!path.isEmpty()) SaveReport(path, kind);
 }
 

@@ -181,10 +181,12 @@ bool CPlotsDlg::SaveTo(const QString& path) {
       break;
     }
     case PlotFileKind::Unknown:
-      prompt_.Message(Cp(Qtr("PlotsWindow", "Сохранить можно в файл PNG, SVG или CSV: %1").arg(QString::fromStdString(file))));
+      prompt_.Message(
+          Cp(Qtr("PlotsWindow", "Сохранить можно в файл PNG, SVG или CSV: %1").arg(QString::fromStdString(file))));
       return false;
   }
-  if (!written) prompt_.Message(Cp(Qtr("PlotsWindow", "Не удалось записать файл %1").arg(QString::fromStdString(file))));
+  if (!written)
+    prompt_.Message(Cp(Qtr("PlotsWindow", "Не удалось записать файл %1").arg(QString::fromStdString(file))));
   return written;
 }
 

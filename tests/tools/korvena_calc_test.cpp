@@ -533,8 +533,7 @@ TEST_F(KorvenaCalcTest, LangEnglishTranslatesTextsButNeverKeys) {
   for (const char* line : lines) EXPECT_NE(en.out.find(line), std::string::npos) << line << "in\n" << en.out;
   EXPECT_EQ(en.out.find("\xd0"), en.out.find("\xd0\xa0\xd0\xbe\xd1\x81"))  // no Cyrillic but "Россия"
       << en.out;
-  EXPECT_EQ(Run({"--lang", "ru", "--set", "autoCoreSelection=0"}).out,
-            Run({"--set", "autoCoreSelection=0"}).out);
+  EXPECT_EQ(Run({"--lang", "ru", "--set", "autoCoreSelection=0"}).out, Run({"--set", "autoCoreSelection=0"}).out);
 
   // JSON: the same keys and numbers in both languages, the texts translated.
   const QJsonObject ru = RunJson({"--json", "--set", "autoCoreSelection=0", "--set", "coreName=R 10"});
@@ -542,7 +541,8 @@ TEST_F(KorvenaCalcTest, LangEnglishTranslatesTextsButNeverKeys) {
       RunJson({"--lang", "en", "--json", "--set", "autoCoreSelection=0", "--set", "coreName=R 10"});
   EXPECT_EQ(english.keys(), ru.keys());
   for (const QString& part : ru.keys())
-    if (ru[part].isObject()) EXPECT_EQ(english[part].toObject().keys(), ru[part].toObject().keys()) << part.toStdString();
+    if (ru[part].isObject())
+      EXPECT_EQ(english[part].toObject().keys(), ru[part].toObject().keys()) << part.toStdString();
   EXPECT_EQ(english["numbers"], ru["numbers"]);
   const QJsonArray messages = english["messages"].toArray();
   ASSERT_EQ(messages.size(), 2);

@@ -236,45 +236,45 @@ TEST_F(CoresDialogWindow, TheWindowHasTheLayoutsSizeAndItsTextsFit) {
   EXPECT_TRUE(Get<QPushButton>(QStringLiteral("button1"))->isDefault());
 
   auto textsFit = [&] {
-  const QList<QWidget*> controls = dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  for (QWidget* w : controls) {
-    const std::string name = w->objectName().isEmpty() ? "label" : w->objectName().toStdString();
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(dlg->rect().contains(w->geometry()));
-    EXPECT_FALSE(w->geometry().intersects(dlg->PictureRect()));
-    for (QWidget* other : controls) {
-      if (other != w) {
-        EXPECT_FALSE(w->geometry().intersects(other->geometry())) << "overlaps " << other->objectName().toStdString();
+    const QList<QWidget*> controls = dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : controls) {
+      const std::string name = w->objectName().isEmpty() ? "label" : w->objectName().toStdString();
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(dlg->rect().contains(w->geometry()));
+      EXPECT_FALSE(w->geometry().intersects(dlg->PictureRect()));
+      for (QWidget* other : controls) {
+        if (other != w) {
+          EXPECT_FALSE(w->geometry().intersects(other->geometry())) << "overlaps " << other->objectName().toStdString();
+        }
+      }
+      if (auto* label = qobject_cast<QLabel*>(w)) {
+        SCOPED_TRACE(label->text().toStdString());
+        if (label->wordWrap()) {
+          EXPECT_LE(label->heightForWidth(label->width()), label->height());
+          // A word longer than the line is cut, not wrapped.
+          for (const QString& word : label->text().split(' '))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->width()) << word.toStdString();
+        } else {
+          EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        }
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        SCOPED_TRACE(button->text().toStdString());
+        if (qobject_cast<QPushButton*>(button)) {
+          EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
+        } else {
+          EXPECT_LE(button->sizeHint().width(), button->width());
+          // The box or circle is drawn whole.
+          QStyleOptionButton option;
+          option.initFrom(button);
+          const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+          const QRect indicator = button->style()->subElementRect(
+              radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+          EXPECT_TRUE(button->rect().contains(indicator))
+              << indicator.height() << " px indicator in " << button->height() << " px";
+        }
+        EXPECT_LE(button->fontMetrics().height(), button->height());
       }
     }
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-      SCOPED_TRACE(label->text().toStdString());
-      if (label->wordWrap()) {
-        EXPECT_LE(label->heightForWidth(label->width()), label->height());
-        // A word longer than the line is cut, not wrapped.
-        for (const QString& word : label->text().split(' '))
-          EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->width()) << word.toStdString();
-      } else {
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
-      }
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-      SCOPED_TRACE(button->text().toStdString());
-      if (qobject_cast<QPushButton*>(button)) {
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
-      } else {
-        EXPECT_LE(button->sizeHint().width(), button->width());
-        // The box or circle is drawn whole.
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
-        const QRect indicator = button->style()->subElementRect(
-            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
-        EXPECT_TRUE(button->rect().contains(indicator))
-            << indicator.height() << " px indicator in " << button->height() << " px";
-      }
-      EXPECT_LE(button->fontMetrics().height(), button->height());
-    }
-  }
   };
   textsFit();
 

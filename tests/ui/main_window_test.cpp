@@ -602,25 +602,25 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   };
   EXPECT_GE(labelsFit(), 60);
   auto controlsFit = [&] {
-  for (QAbstractButton* b : window_->clientArea()->findChildren<QAbstractButton*>()) {
-    if (b->text().isEmpty()) continue;
-    QRect room;
-    QStyleOptionButton option;
-    option.initFrom(b);
-    option.text = b->text();
-    if (qobject_cast<QRadioButton*>(b)) {
-      room = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, b);
-    } else if (qobject_cast<QCheckBox*>(b)) {
-      room = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b);
-    } else {
-      room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    for (QAbstractButton* b : window_->clientArea()->findChildren<QAbstractButton*>()) {
+      if (b->text().isEmpty()) continue;
+      QRect room;
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      if (qobject_cast<QRadioButton*>(b)) {
+        room = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, b);
+      } else if (qobject_cast<QCheckBox*>(b)) {
+        room = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b);
+      } else {
+        room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+      }
+      EXPECT_TRUE(Fits(QFontMetrics(b->font()), b->text(), room, false, &why))
+          << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\": " << why;
     }
-    EXPECT_TRUE(Fits(QFontMetrics(b->font()), b->text(), room, false, &why))
-        << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\": " << why;
-  }
-  for (QGroupBox* box : window_->clientArea()->findChildren<QGroupBox*>())
-    EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()) + 6, box->width())
-        << box->title().toStdString();
+    for (QGroupBox* box : window_->clientArea()->findChildren<QGroupBox*>())
+      EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()) + 6, box->width())
+          << box->title().toStdString();
   };
   controlsFit();
 
@@ -885,9 +885,8 @@ TEST_F(MainWindowTest, LanguageMenuSwitchesAtOnceRemembersAndLeavesTheFilesAlone
   EXPECT_TRUE(unit == "mH" || unit == "\xC2\xB5H") << unit;
   EXPECT_TRUE(window_->toolTips().ToolText(1034).startsWith(QStringLiteral("Output choke inductance, \u00B5H\n1. ")))
       << window_->toolTips().ToolText(1034).toStdString();
-  EXPECT_TRUE(window_->toolTips()
-                  .ToolText(1062)
-                  .startsWith(QStringLiteral("For push-pull, the inductance of one half of the winding")));
+  EXPECT_TRUE(window_->toolTips().ToolText(1062).startsWith(
+      QStringLiteral("For push-pull, the inductance of one half of the winding")));
   // A refused input is told in English.
   TypeInto(Find<QLineEdit>("edit1023"), "5000");
   QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
