@@ -7,23 +7,6 @@
 
 namespace korvena {
 
-const char* CorePictureName(CorePicture picture) {
-  switch (picture) {
-    case CorePicture::PhotoE: return "photo-e";
-    case CorePicture::PhotoEI: return "photo-ei";
-    case CorePicture::PhotoERETD: return "photo-er-etd";
-    case CorePicture::PhotoR: return "photo-r";
-    case CorePicture::PhotoRM: return "photo-rm";
-    case CorePicture::PhotoRMSecond: return "photo-rm-2";
-    case CorePicture::DrawingE: return "drawing-e";
-    case CorePicture::DrawingEI: return "drawing-ei";
-    case CorePicture::DrawingERETD: return "drawing-er-etd";
-    case CorePicture::DrawingR: return "drawing-r";
-    case CorePicture::None: break;
-  }
-  return "";
-}
-
 CoresDlgModel::CoresDlgModel(UserPrompt& prompt, std::string cataloguePath)
     : prompt_(prompt), catalogue_(std::move(cataloguePath)) {}
 
@@ -278,30 +261,8 @@ void CoresDlgModel::DisableDataInputs() {
   for (int f = FieldAe; f <= Fieldmu; ++f) controls_.fieldEnabled[static_cast<std::size_t>(f)] = false;
 }
 
-CorePicture BrowsingPicture(int shape) {
-  switch (shape) {
-    case ShapeE: return CorePicture::PhotoE;
-    case ShapeEI: return CorePicture::PhotoEI;
-    case ShapeER:
-    case ShapeETD: return CorePicture::PhotoERETD;
-    case ShapeR: return CorePicture::PhotoR;
-    case ShapeRM: return CorePicture::PhotoRM;
-    default: return CorePicture::None;
-  }
-}
-
 CorePicture CoresDlgModel::Picture() const {
-  // RM has no drawing; its second picture goes with adding by data.
-  if (m_shape == ShapeRM) return controls_.byData ? CorePicture::PhotoRMSecond : CorePicture::PhotoRM;
-  if (!controls_.byDimensions) return BrowsingPicture(m_shape);
-  switch (m_shape) {
-    case ShapeE: return CorePicture::DrawingE;
-    case ShapeEI: return CorePicture::DrawingEI;
-    case ShapeER:
-    case ShapeETD: return CorePicture::DrawingERETD;
-    case ShapeR: return CorePicture::DrawingR;
-    default: return CorePicture::None;
-  }
+  return DialogPicture(m_shape, controls_.byDimensions, controls_.byData);
 }
 
 CoreData CoresDlgModel::AppliedCore() const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "coredb/catalogue.h"
+#include "coredb/shapes.h"
 #include "engine/design.h"
 #include "base/prompt.h"
 
@@ -35,26 +36,6 @@ constexpr int kCoreFieldCount = 12;
 constexpr std::array<int, kCoreFieldCount> kCoreFieldControlIds = {
     1133, 1097, 1134, 1140, 1138, 1010, 1142, 1144, 1145, 1146, 1147, 1003};
 
-// The picture the dialog shows for its shape and mode.
-enum class CorePicture {
-  None,            // a shape value outside the six: nothing is drawn
-  PhotoE,
-  PhotoEI,
-  PhotoERETD,
-  PhotoR,
-  PhotoRM,
-  PhotoRMSecond,   // RM while adding by data
-  DrawingE,        // dimensioned drawings, while adding by dimensions
-  DrawingEI,
-  DrawingERETD,
-  DrawingR,
-};
-// The name of the picture's resource (resources/<name>.svg): "photo-e",
-// "drawing-er-etd", "photo-rm-2" ...; empty for None.
-const char* CorePictureName(CorePicture picture);
-// The picture of a shape while browsing, the one the main window shows too;
-// None outside the six shapes.
-CorePicture BrowsingPicture(int shape);
 
 class CoresDlgView {
  public:

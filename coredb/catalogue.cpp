@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/file_replace.h"
+#include "coredb/shapes.h"
 #include "engine/design.h"
 #include "engine/materials.h"
-#include "base/file_replace.h"
 #include "base/messages.h"
 #include "engine/text.h"
 
@@ -26,11 +27,9 @@ constexpr std::size_t npos = std::string::npos;
 // keeps indexing linear for a file of "[" without "]".
 constexpr std::size_t kIndexedNameMax = 256;
 
-// The scans compare some bytes as signed numbers, so 0x80..0xFF are negative.
+// Names end at a control character or space, compared as a signed byte so
+// that 0x80..0xFF (Cyrillic) count as name bytes.
 int Signed(char c) { return static_cast<signed char>(c); }
-
-// Byte i of the text, or the terminating zero past its end.
-char At(const std::string& text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
 enum class ReadOutcome { Read, TooBig, Failed };
 
@@ -291,71 +290,17 @@ const CoreIndex& CoreCatalogue::Index(int shape) const {
 
 std::vector<std::string> CoreCatalogue::ScanCoreNames(int shape) const {
   std::vector<std::string> out;
+  const ShapeInfo* info = FindShape(shape);
+  if (info == nullptr) return out;
   const std::string& t = text_;
-  std::size_t pos = 0;
   // An entry runs to the next "]". A name that is never closed is no core:
   // it would lead to another record's values. It ends the scan.
-  auto addEntry = [&](std::size_t start) {
-    std::size_t close = t.find(']', start);
-    if (close == npos) return false;
+  info->scan(t, [&](std::size_t start) {
+    const std::size_t close = t.find(']', start);
+    if (close == npos) return npos;
     out.push_back(t.substr(start, close - start));
-    pos = close;
-    return true;
-  };
-
-  switch (shape) {
-    case ShapeE:
-      for (;;) {
-        std::size_t i = t.find('E', pos);
-        if (i == npos) break;
-        if (Signed(At(t, i + 1)) > 0x41) {  // EF.., EP.., EI.., ER.. belong elsewhere
-          pos = i + 1;
-          continue;
-        }
-        if (!addEntry(i)) break;
-      }
-      break;
-    case ShapeEI:
-    case ShapeER:
-    case ShapeETD: {
-      const char* token = shape == ShapeEI ? "EI" : shape == ShapeER ? "ER" : "ETD";
-      for (;;) {
-        std::size_t i = t.find(token, pos);
-        if (i == npos) break;
-        if (!addEntry(i)) break;
-      }
-      break;
-    }
-    case ShapeR:
-      for (;;) {
-        std::size_t i = t.find('R', pos);
-        if (i == npos) break;
-        if (i == 0 || t[i - 1] != '[' || Signed(At(t, i + 1)) > 0x41) {
-          pos = i + 1;
-          continue;
-        }
-        if (!addEntry(i)) break;
-      }
-      break;
-    case ShapeRM:
-      for (;;) {
-        std::size_t i = t.find('[', pos);
-        if (i == npos) break;
-        char b = At(t, i + 1);
-        if (b == 'E') {
-          pos = i + 1;
-          continue;
-        }
-        if (b == 'R' && Signed(At(t, i + 2)) < 0x41) {  // a ring
-          pos = i + 2;
-          continue;
-        }
-        if (!addEntry(i + 1)) break;
-      }
-      break;
-    default:
-      break;
-  }
+    return close;
+  });
   return out;
 }
 

@@ -27,18 +27,14 @@ CoreData CurrentCore(const MainFormState& state) {
   core.name = state.coreName;
   core.shape = state.coreShape;
   core.material = state.coreMaterial;
-  core.Ae = state.core.Ae;
-  core.An = state.core.An;
-  core.le = state.core.le;
-  core.Ve = state.core.Ve;
-  core.mu = state.core.mu;
+  static_cast<CoreNumbers&>(core) = state.core;
   return core;
 }
 
 void SetCurrentCore(MainFormState& state, const CoreData& core) {
   state.coreName = core.name;
   state.coreMaterial = core.material;
-  state.core = {core.Ae, core.An, core.le, core.Ve, core.mu};
+  state.core = core;  // the numbers
 }
 
 }  // namespace korvena

@@ -19,10 +19,9 @@ enum RectifierScheme : int { UnipolarCenterTap = 0, BipolarCenterTap = 1, Bridge
 constexpr int kOutputs = 4;
 constexpr double MAINS_TO_DC_FACTOR = 1.364;
 
-struct CoreData {
-  std::string name;      // entry text of the core list
-  int shape = ShapeR;    // a CoreShape
-  std::string material;  // "N27", "N87", "Россия" or empty
+// The five numbers of a core; the defaults are the built-in core's. The main
+// window's record keeps these for its current core, beside its name.
+struct CoreNumbers {
   double Ae = 82.5;      // mm²
   double An = 490.0;     // mm²
   double le = 102.1;     // mm
@@ -30,13 +29,11 @@ struct CoreData {
   double mu = 2000.0;
 };
 
-// The five numbers of a core, as the main window keeps them for its current core.
-struct CoreNumbers {
-  double Ae = 82.5;
-  double An = 490.0;
-  double le = 102.1;
-  double Ve = 8.423;
-  double mu = 2000.0;
+// A core of the catalogue: its numbers and what names it.
+struct CoreData : CoreNumbers {
+  std::string name;      // entry text of the core list
+  int shape = ShapeR;    // a CoreShape
+  std::string material;  // "N27", "N87", "Россия" or empty
 };
 
 // The main window's record: selections as ints (-1 = no button of the group
@@ -114,7 +111,11 @@ struct DesignInput {
   CoreData core;
 };
 
-struct DesignResult {
+// The numbers of a design, what every front end computes with; the
+// temperature class among them, since it is chosen from the loss, not
+// formatted. What carries from one calculation to the next is named by
+// CarriedState (engine/calculation.h).
+struct DesignNumbers {
   double busMin = 0, busNom = 0, busMax = 0;
   double primaryMin = 0, primaryNom = 0, primaryMax = 0;
   double dutyMax = 0, dutyWork = 0, dutyAtMin = 0;
@@ -124,7 +125,7 @@ struct DesignResult {
   double primaryWireArea = 0;
   std::array<double, kOutputs> rectifierDrop{0.6, 0.6, 0.6, 0.6};
 
-  // Kept from one calculation to the next for as long as the window exists.
+  // Carried from one calculation to the next.
   double induction = 0.2;
   double specificLoss = 0;
   double coreLoss = 0;
@@ -155,8 +156,12 @@ struct DesignResult {
   double overallPowerRatio = 0;
   double overallPower = 0;
   double candidateCapacity = 0;
+};
 
-  // Result texts, shown by the main window's static controls.
+// The texts made from a design's numbers (Windows-1251), as the window's
+// statics and tooltips show them; a pass that makes no texts leaves them.
+struct DesignTexts {
+  // Shown by the main window's static controls.
   std::string inductionText;           // 1046
   std::string coreLossText;            // 1102
   std::string overheatText;            // 1125 (temperatureClass)
@@ -187,5 +192,8 @@ struct DesignResult {
   std::string amplitudeMaxList;
   std::string chokeList;
 };
+
+// One calculation's result: its numbers and its texts.
+struct DesignResult : DesignNumbers, DesignTexts {};
 
 }  // namespace korvena

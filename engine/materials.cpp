@@ -1,6 +1,7 @@
 #include "engine/materials.h"
 
 #include "base/cp1251.h"
+#include "engine/design.h"
 
 namespace korvena {
 namespace {
@@ -24,16 +25,35 @@ constexpr LossTable kN87Loss = {{
 constexpr const char* kBuiltInTable =
     "Korvena's built-in loss table, the figures every version has computed with";
 
+// Typical permeabilities, from data/cores-README.md:
+//   - Rings: the initial permeability, N87 2200 and N27 2000 ("Material
+//     permeability (rings)").
+//   - E, EI, ER, ETD: the middle of the ungapped µe seen on the TDK/EPCOS data
+//     sheets ("Gaps and warnings": N87 1500-1700, N27 1510-1570).
+//   - RM, N87: 1500, the median of the µe the RM rows print (RM 4, 5, 7, 8,
+//     10: 1480-1560); N27: no RM value was seen, the set figure above.
+//   - "Россия" (2000НМ ferrite): 2000, the grade's initial permeability.
+
 }  // namespace
 
 const std::vector<Material>& Materials() {
   static const std::vector<Material> kMaterials = {
-      {"N27", &kN27Loss, 0.3, 50, 120, 1, kBuiltInTable},
-      {"N87", &kN87Loss, 0.3, 100, 200, 2, kBuiltInTable},
+      {"N27", &kN27Loss, 0.3, 50, 120, 1, kBuiltInTable, {"2000", "1540", "1540"}},
+      {"N87", &kN87Loss, 0.3, 100, 200, 2, kBuiltInTable, {"2200", "1500", "1600"}},
       // 2000НМ ferrite: read with the N27 table, at a lower induction limit.
-      {Cp1251FromUtf8("Россия"), &kN27Loss, 0.2, 50, 120, 0, kBuiltInTable},
+      {Cp1251FromUtf8("Россия"), &kN27Loss, 0.2, 50, 120, 0, kBuiltInTable, {"2000", "2000", "2000"}},
   };
   return kMaterials;
+}
+
+const char* Material::TypicalMuFor(int shape) const {
+  return shape == ShapeR ? typicalMu.ring : shape == ShapeRM ? typicalMu.rm : typicalMu.set;
+}
+
+const Material* FindMaterial(std::string_view name) {
+  for (const Material& m : Materials())
+    if (m.name == name) return &m;
+  return nullptr;
 }
 
 const std::string& MaterialOfCoreName(std::string_view coreName) {

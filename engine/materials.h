@@ -24,11 +24,24 @@ struct Material {
   // material text; the last one found wins.
   int modelOrder;
   const char* source;      // where the table comes from
+  // The permeability a catalogue's core of this material gets where its data
+  // leaves it out: the material's typical value, as the catalogue writes it.
+  struct TypicalMu {
+    const char* ring;
+    const char* rm;
+    const char* set;  // E, EI, ER, ETD: an ungapped set
+  } typicalMu;
+
+  // The typical permeability for a core of `shape` (a CoreShape).
+  const char* TypicalMuFor(int shape) const;
 };
 
 // In the order the core dialog lists them and in which a core's name is
 // searched for them (the first found names its material): N27, N87, Россия.
 const std::vector<Material>& Materials();
+
+// The registry's material of exactly this name, or nullptr.
+const Material* FindMaterial(std::string_view name);
 
 // The material a core's name is taken to be made of: the first registry name
 // it contains, N87 when none.

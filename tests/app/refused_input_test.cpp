@@ -223,7 +223,7 @@ const DamagedCase kDamaged[] = {
     {"le not a number", [](CoreData& c) { c.le = kNaN; }, "le"},
     {"Ve infinite", [](CoreData& c) { c.Ve = kInf; }, "Ve"},
     {"mu zero", [](CoreData& c) { c.mu = 0; }, "mu"},
-    {"the first bad value is named", [](CoreData& c) { c = CoreData{c.name, c.shape, c.material, 1, -1, 0, 1, 0}; },
+    {"the first bad value is named", [](CoreData& c) { c = CoreData{{1, -1, 0, 1, 0}, c.name, c.shape, c.material}; },
      "An"},
 };
 

@@ -33,7 +33,9 @@
 #include "coredb/catalogue.h"
 #include "coredb/editing.h"
 #include "coredb/geometry.h"
+#include "base/cp1251.h"
 #include "engine/design.h"
+#include "engine/materials.h"
 #include "engine/text.h"
 
 namespace korvena::catalogue_builder {
@@ -45,21 +47,12 @@ constexpr std::size_t kCatalogueByteLimit = 99999;
 inline std::string DefaultCoreName() { return "R 40.0/25.0/11.0 Россия"_cp; }
 
 // Permeability where the table leaves the material's column empty: the
-// material's typical value for an ungapped set, from cores-README.md.
-//   - Rings: the initial permeability, N87 2200 and N27 2000 ("Material
-//     permeability (rings)"; the table already fills these for every ring).
-//   - E, EI, ER, ETD: the middle of the ungapped µe seen on the TDK/EPCOS data
-//     sheets ("Gaps and warnings": N87 1500-1700, N27 1510-1570). The EI rows
-//     are PC47 parts with no N87/N27 value at all; they get the same figures.
-//   - RM, N87: 1500, the median of the µe the RM rows print (RM 4, 5, 7, 8,
-//     10: 1480-1560); N27: no RM value was seen, the N27 figure above.
-//   - "Россия" (2000НМ ferrite): 2000, the grade's initial permeability.
-constexpr const char* kRingMuN87 = "2200";
-constexpr const char* kRingMuN27 = "2000";
-constexpr const char* kTypicalMuN87 = "1600";
-constexpr const char* kTypicalMuN27 = "1540";
-constexpr const char* kRmMuN87 = "1500";
-constexpr const char* kRussianMu = "2000";
+// material registry's typical value for the shape (the table already fills
+// it for every ring; the EI rows are PC47 parts with no N87/N27 value at all
+// and get the set figures).
+inline const char* TypicalMu(const char* material, int shape) {
+  return FindMaterial(Cp1251FromUtf8(material))->TypicalMuFor(shape);
+}
 
 // The table's row of the Russian ring carries this grade in its name.
 constexpr const char* kRussianGradeUtf8 = "2000НМ";
@@ -330,7 +323,7 @@ inline bool RussianRing(const std::string& A, const std::string& B, const std::s
   core.An = g.An;
   core.le = g.le;
   core.Ve = g.Ve;
-  core.mu = kRussianMu;
+  core.mu = TypicalMu("Россия", ShapeR);
   return true;
 }
 
@@ -465,8 +458,8 @@ inline bool RowCores(const std::vector<std::string>& row, const Columns& col,
     const char* typicalMu;
   };
   const Material materials[] = {
-      {"N87", col.muN87, shape == ShapeR ? kRingMuN87 : shape == ShapeRM ? kRmMuN87 : kTypicalMuN87},
-      {"N27", col.muN27, shape == ShapeR ? kRingMuN27 : kTypicalMuN27},
+      {"N87", col.muN87, TypicalMu("N87", shape)},
+      {"N27", col.muN27, TypicalMu("N27", shape)},
   };
   for (const Material& m : materials) {
     ShippedCore core = base;
