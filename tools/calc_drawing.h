@@ -20,7 +20,7 @@ struct CalcDrawing {
 };
 
 // The module's file name, found beside korvena-calc in the build and in
-// ../lib/korvena when installed, and the one function it exports.
+// ../lib/korvena/modules when installed, and the one function it exports.
 constexpr const char* kCalcDrawingModule = "korvena-calc-draw.so";
 constexpr const char* kCalcDrawingEntry = "KorvenaCalcDrawing";
 using CalcDrawingEntry = const CalcDrawing* (*)();

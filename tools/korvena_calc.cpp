@@ -603,7 +603,7 @@ const CalcDrawing* Drawing(std::string& error) {
   std::string dir = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
   dir = dir.substr(0, dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
   std::string failures;
-  for (const std::string& folder : {dir + "/../lib/korvena", dir}) {
+  for (const std::string& folder : {dir + "/../lib/korvena/modules", dir}) {
     const std::string path = folder + "/" + kCalcDrawingModule;
     if (::access(path.c_str(), F_OK) != 0) continue;
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
