@@ -5,13 +5,13 @@
 //
 // Inside, texts are Windows-1251 as everywhere in Korvena; the command line,
 // the report and the JSON are UTF-8.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QDate>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,8 +44,7 @@
 #include "app/main_window_model.h"
 #include "app/sweep.h"
 #include "qtsupport/qt_text.h"
-#include "qtsupport/report_document.h"
-#include "charts/sweep_plot.h"
+#include "tools/calc_drawing.h"
 #include "version.h"
 
 namespace korvena {
@@ -605,27 +604,52 @@ std::optional<std::string> UnknownCoreName(const Options& options, const MainFor
   return error;
 }
 
-// The report of the calculation just run. Fonts and pictures need a Qt Gui
-// application; it runs offscreen, and the C locale the results were written
-// in is put back after it took the environment's.
+// The drawing module, loaded at its first use (nullptr and `error` set when it
+// cannot be). Only korvena-calc's own folder and its installed library folder
+// are looked in, never the working folder or the environment.
+const CalcDrawing* Drawing(std::string& error) {
+  static const CalcDrawing* drawing = nullptr;
+  if (drawing != nullptr) return drawing;
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string dir = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
+  dir = dir.substr(0, dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+  std::string failures;
+  for (const std::string& folder : {dir + "/../lib/korvena/modules", dir}) {
+    const std::string path = folder + "/" + kCalcDrawingModule;
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      failures += std::string("; ") + ::dlerror();
+      continue;
+    }
+    if (auto entry = reinterpret_cast<CalcDrawingEntry>(::dlsym(module, kCalcDrawingEntry))) {
+      drawing = entry();
+      // The module's texts in the language of korvena-calc's own.
+      if (!drawing->setLanguage(LanguageCode(CurrentLanguage()).toLatin1().constData())) {
+        drawing = nullptr;
+        failures += "; " + path + " has no English translation";
+        continue;
+      }
+      return drawing;
+    }
+    failures += "; " + path + " has no " + kCalcDrawingEntry;
+  }
+  error = std::string("cannot load ") + kCalcDrawingModule + " (the report and the plots)" +
+          (failures.empty() ? ": not found beside korvena-calc" : failures);
+  return nullptr;
+}
+
+// The report of the calculation just run.
 bool WriteDesignReport(const std::string& path, const MainWindowModel& model) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Standard error carries the message boxes; Qt's notes about the session
-  // (no runtime folder and the like) would read as one. A failed write is
-  // reported below all the same.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-      std::fprintf(stderr, "korvena-calc: %s\n", text.toLocal8Bit().constData());
-  });
-  int argc = 1;
-  char name[] = "korvena-calc";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_ALL, "C");
-  const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
-  const auto report = BuildDesignReport(model.calculation().calculatedState(), model.calculation(), now);
-  const std::string error = WriteReport(path, report, ReportKindOf(path));
-  if (error.empty()) return true;
+  std::string error;
+  if (const CalcDrawing* drawing = Drawing(error)) {
+    const std::string now =
+        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
+    const auto report = BuildDesignReport(model.calculation().calculatedState(), model.calculation(), now);
+    error = drawing->writeReport(path, report, ReportKindOf(path));
+    if (error.empty()) return true;
+  }
   std::fprintf(stderr, "korvena-calc: %s\n", TerminalText(error).c_str());
   return false;
 }
@@ -681,7 +705,8 @@ int RunSweepOutput(const Options& options, const MainWindowModel& model) {
   const SweepResult sweep = RunSweep(*options.sweep, model.state(), model.result(), loaded ? &catalogue : nullptr);
   if (options.plot) {
     std::string error;
-    if (!WriteSweepPlot(sweep, *options.plot, error)) {
+    const CalcDrawing* drawing = Drawing(error);
+    if (drawing == nullptr || !drawing->writePlot(sweep, *options.plot, error)) {
       std::fprintf(stderr, "korvena-calc: %s\n", error.c_str());
       return kExitUsage;
     }

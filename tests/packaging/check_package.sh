@@ -54,7 +54,7 @@ contents)
     ./usr/share/icons/hicolor/128x128/apps/korvena.png ./usr/share/icons/hicolor/256x256/apps/korvena.png
     ./usr/share/man/man1/korvena.1.gz ./usr/share/man/man1/korvena-calc.1.gz ./usr/share/man/man1/korvena-start.1.gz
     ./usr/share/bash-completion/completions/korvena-calc ./usr/share/doc/korvena/copyright
-    ./usr/share/doc/korvena/changelog.gz"
+    ./usr/share/doc/korvena/changelog.gz ./usr/lib/korvena/modules/korvena-calc-draw.so"
   listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
   for path in $expected; do
     grep -qxF "$path" <<<"$listing" || fail "$path is not in the package"
@@ -133,6 +133,11 @@ calc)
   out=$("$calc" -C "$work" --set autoCoreSelection=1 --set coreShape=4 --json) || fail "automatic selection"
   core=$(sed -n 's/^ *"coreName": "\(.*\)",*$/\1/p' <<<"$out")
   [ -n "$core" ] && grep -q "^$core	" <<<"$rings" || fail "the automatic selection took '$core', not a shipped ring"
+  # The report and the plots come from the drawing module the package installs.
+  "$calc" -C "$work" --report "$work/report.pdf" >/dev/null || fail "korvena-calc --report"
+  [ "$(head -c 5 "$work/report.pdf")" = "%PDF-" ] || fail "--report wrote no PDF"
+  "$calc" -C "$work" --sweep frequency=10:400:5 --plot "$work/plot.png" >/dev/null || fail "korvena-calc --plot"
+  [ -s "$work/plot.png" ] || fail "--plot wrote no picture"
   ;;
 
 start)

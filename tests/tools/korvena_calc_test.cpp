@@ -82,8 +82,9 @@ class KorvenaCalcTest : public ::testing::Test {
   // and error going to files beside it.
   RunResult Run(const std::vector<std::string>& args) { return RunFrom(work_, args); }
 
-  RunResult RunFrom(const fs::path& cwd, const std::vector<std::string>& args) {
-    std::vector<std::string> words{KORVENA_CALC_PATH};
+  RunResult RunFrom(const fs::path& cwd, const std::vector<std::string>& args,
+                    const std::string& program = KORVENA_CALC_PATH) {
+    std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -101,7 +102,7 @@ class KorvenaCalcTest : public ::testing::Test {
     posix_spawn_file_actions_destroy(&actions);
 
     RunResult r;
-    EXPECT_EQ(spawned, 0) << "cannot start " << KORVENA_CALC_PATH;
+    EXPECT_EQ(spawned, 0) << "cannot start " << program;
     if (spawned != 0) return r;
     int wstatus = 0;
     while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
@@ -567,6 +568,13 @@ TEST_F(KorvenaCalcTest, LangEnglishTranslatesTextsButNeverKeys) {
                            "Primary winding: two halves of 5 turns (5 + 5 in all)", "scheme-push-pull"})
     EXPECT_NE(report.find(text), std::string::npos) << text << " in\n" << report;
 
+  // So do the plots, drawn by the drawing module.
+  const std::string svg = (work_ / "plots.svg").string();
+  ASSERT_EQ(Run({"--lang", "en", "--plot", svg}).status, 0);
+  const std::string plots = Slurp(svg);
+  EXPECT_NE(plots.find("Core loss and peak flux density"), std::string::npos);
+  EXPECT_EQ(plots.find("\xD0\x9F\xD0\xBE\xD1\x82\xD0\xB5\xD1\x80\xD0\xB8"), std::string::npos);  // "Потери"
+
   const RunResult bad = Run({"--lang", "de"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "korvena-calc: --lang needs en or ru, got 'de'\n");
@@ -643,6 +651,41 @@ TEST_F(KorvenaCalcTest, SavedRecordIsWhatTheNextRunLoads) {
 }
 
 // A settings file that cannot be written is not a success.
+// The report and the plots are drawn by a module beside korvena-calc. A copy
+// of the program without it still calculates; the report and the plots fail
+// with a message and their status, and a file of the module's name in the
+// working folder is never loaded.
+TEST_F(KorvenaCalcTest, WithoutItsDrawingModuleOnlyTheReportAndThePlotsFail) {
+  WriteFile("BaseCores.txt", SmallCatalogue());
+  WriteFile("korvena-calc-draw.so", "not a library");
+  const fs::path alone = root_ / "alone" / "korvena-calc";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(KORVENA_CALC_PATH, alone);
+  const RunResult whole = Run({});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+
+  const RunResult design = RunFrom(work_, {}, alone.string());
+  EXPECT_EQ(design.status, 0) << design.err;
+  EXPECT_EQ(design.out, whole.out);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--report", "r.pdf"}, "r.pdf", 7},
+      {{"--sweep", "frequency=10:400:5", "--plot", "p.png"}, "p.png", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RunResult r = RunFrom(work_, c.args, alone.string());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find("cannot load korvena-calc-draw.so"), std::string::npos) << r.err;
+    EXPECT_FALSE(Exists(c.file));
+  }
+}
+
 TEST_F(KorvenaCalcTest, SaveThatFailsGivesStatusFiveAfterTheReport) {
   WriteFile("BaseCores.txt", SmallCatalogue());
   fs::create_directory(work_ / "Korvena.ini");  // in the way of the file, even for root
