@@ -334,7 +334,8 @@ int PaintReport(QPagedPaintDevice& device, const DesignReport& r) {
   if (!r.results.empty()) {
     layout.RowsWithPictures(Tr("Report", "Результаты расчёта").c_str(), r.results, beside);
   } else {
-    below.insert(below.begin(), beside.begin(), beside.end());
+    // No results to stand beside: a row of their own, not among the rectifiers.
+    layout.PictureRow(Tr("Report", "Сердечник и схема преобразования").c_str(), beside);
   }
   layout.Table(Tr("Report", "Обмотки").c_str(), r.windings);
   if (!r.voltages.rows.empty()) layout.Table(Tr("Report", "Выходные напряжения").c_str(), r.voltages);

@@ -1163,6 +1163,10 @@ in each of them one of Ae, An, le, Ve, mu is not a positive number.</translation
         <source>Не удалось сохранить отчёт в «%1»: папка не существует или закрыта для записи. Файл не создан, прежний (если был) не изменён.</source>
         <translation>Could not save the report to “%1”: the folder does not exist or is not writable. No file was created; an existing one is unchanged.</translation>
     </message>
+    <message>
+        <source>Сердечник и схема преобразования</source>
+        <translation>Core and topology</translation>
+    </message>
 </context>
 <context>
     <name>Results</name>

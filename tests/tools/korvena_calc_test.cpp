@@ -1114,6 +1114,13 @@ TEST_F(ReportTest, NoDesignGivesAReportOfTheInputsAndStatusSix) {
   EXPECT_NE(text.find("5000"), std::string::npos);
   EXPECT_NE(text.find("48"), std::string::npos);
   EXPECT_EQ(text.find("Порядок намотки"), std::string::npos);
+  // Without results beside them, the core and the topology come under a
+  // heading of their own, before the rectifiers under theirs.
+  const std::size_t pictures = text.find("Сердечник и схема преобразования");
+  const std::size_t rectifiers = text.find("Схемы выпрямления");
+  ASSERT_NE(pictures, std::string::npos) << text;
+  ASSERT_NE(rectifiers, std::string::npos) << text;
+  EXPECT_LT(pictures, rectifiers);
 }
 
 TEST_F(ReportTest, UnwritablePathFailsWithStatusSevenAndLeavesNothing) {
