@@ -64,7 +64,7 @@ class SweepHost final : public CalculationHost, public UserPrompt, public CoreSo
 class PointCalculator {
  public:
   PointCalculator(const MainFormState& state, const DesignResult& carried, const CoreCatalogue* catalogue)
-      : state_(state), carried_(carried), record_(state), host_(catalogue),
+      : state_(state), start_(CarriedResult(CarriedFrom(carried))), record_(state), host_(catalogue),
         // A point shows no text but the temperature class, which a pass always sets.
         calculation_(record_, host_, PassTexts::Skipped) {}
 
@@ -74,7 +74,7 @@ class PointCalculator {
     record_ = state_;
     change(record_);
     host_.messages.clear();
-    calculation_.result() = carried_;
+    calculation_.result() = start_;
     calculation_.OnCalculate();
     return Point(x);
   }
@@ -109,7 +109,9 @@ class PointCalculator {
   }
 
   const MainFormState& state_;
-  const DesignResult& carried_;
+  // Of the window's result only what carries: its texts are not copied for
+  // every point.
+  const DesignResult start_;
   MainFormState record_;
   SweepHost host_;
   DesignCalculation calculation_;

@@ -33,9 +33,14 @@ CarriedState CarriedFrom(const DesignResult& r) {
   return c;
 }
 
-DesignResult PrepareDesign(const DesignInput& in, const CarriedState& carried) {
+DesignResult CarriedResult(const CarriedState& carried) {
   DesignResult r;
   ForEachCarriedValue([&](auto state, auto result) { r.*result = carried.*state; });
+  return r;
+}
+
+DesignResult PrepareDesign(const DesignInput& in, const CarriedState& carried) {
+  DesignResult r = CarriedResult(carried);
 
   if (in.supplyKind == MainsSupply) {
     r.busMin = in.supplyMin * MAINS_TO_DC_FACTOR;

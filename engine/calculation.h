@@ -46,6 +46,9 @@ struct CarriedState {
 
 // The carried part of a result.
 CarriedState CarriedFrom(const DesignResult& result);
+// A result holding the carried values and nothing else: a calculation that
+// starts from it carries what one starting from the full result would.
+DesignResult CarriedResult(const CarriedState& carried);
 
 // Steps 2 to 8 of the calculation: the carried values, the starting values of
 // the outputs and everything that does not depend on the core.
