@@ -35,6 +35,7 @@ class CatalogueSource : public CoreSource {
     return true;
   }
   const std::vector<CoreData>& Entries() override { return catalogue_.Index(shape_).cores; }
+  const SearchPlan* Plan() override { return &catalogue_.Index(shape_).plan; }
   void Take(int) override {}
   void Close() override {}
 

@@ -10,6 +10,8 @@ bool CoresDlgCoreSource::Open(int shape) {
 
 const std::vector<CoreData>& CoresDlgCoreSource::Entries() { return dialog_.catalogue().Index(dialog_.m_shape).cores; }
 
+const SearchPlan* CoresDlgCoreSource::Plan() { return &dialog_.catalogue().Index(dialog_.m_shape).plan; }
+
 void CoresDlgCoreSource::Take(int i) {
   dialog_.SetCoreSelection(i);
   dialog_.OnCoreSelChange();

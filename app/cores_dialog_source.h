@@ -21,6 +21,7 @@ class CoresDlgCoreSource : public CoreSource {
   explicit CoresDlgCoreSource(CoresDlgModel& dialog) : dialog_(dialog) {}
   bool Open(int shape) override;
   const std::vector<CoreData>& Entries() override;
+  const SearchPlan* Plan() override;
   void Take(int i) override;
   void Close() override;
 

@@ -36,7 +36,23 @@ void BuildListTexts(DesignResult& r) {
     }
 }
 
-DesignInput ReadDesignInput(MainFormState& s) {
+namespace {
+
+double ReadNumber(std::string& text, ParsedTexts::Slot* slot) {
+  if (slot == nullptr) return ParseNumberText(text);
+  for (char& c : text)
+    if (c == ',') c = '.';
+  if (!slot->parsed || slot->text != text) {
+    slot->text = text;
+    slot->value = DecimalPrefixValue(text);
+    slot->parsed = true;
+  }
+  return slot->value;
+}
+
+}  // namespace
+
+DesignInput ReadDesignInput(MainFormState& s, ParsedTexts* parsed) {
   DesignInput in;
   in.topology = s.topology;
   in.supplyKind = s.supplyKind;
@@ -48,14 +64,18 @@ DesignInput ReadDesignInput(MainFormState& s) {
   in.rectifierScheme = s.rectifierScheme;
 
   // The seventeen texts, in this order; the fields keep the point form.
-  in.frequencyKHz = ParseNumberText(s.frequencyText);
-  in.supplyMin = ParseNumberText(s.supplyText[0]);
-  in.supplyNom = ParseNumberText(s.supplyText[1]);
-  in.supplyMax = ParseNumberText(s.supplyText[2]);
-  for (int k = 0; k < kOutputs; ++k) in.outputVoltage[k] = ParseNumberText(s.outputVoltageText[k]);
-  for (int k = 0; k < kOutputs; ++k) in.outputPower[k] = ParseNumberText(s.outputPowerText[k]);
-  in.primaryWireDiameter = ParseNumberText(s.wireDiameterText[0]);
-  for (int k = 0; k < kOutputs; ++k) in.outputWireDiameter[k] = ParseNumberText(s.wireDiameterText[k + 1]);
+  int next = 0;
+  auto number = [&](std::string& text) {
+    return ReadNumber(text, parsed != nullptr ? &parsed->kept[static_cast<std::size_t>(next++)] : nullptr);
+  };
+  in.frequencyKHz = number(s.frequencyText);
+  in.supplyMin = number(s.supplyText[0]);
+  in.supplyNom = number(s.supplyText[1]);
+  in.supplyMax = number(s.supplyText[2]);
+  for (int k = 0; k < kOutputs; ++k) in.outputVoltage[k] = number(s.outputVoltageText[k]);
+  for (int k = 0; k < kOutputs; ++k) in.outputPower[k] = number(s.outputPowerText[k]);
+  in.primaryWireDiameter = number(s.wireDiameterText[0]);
+  for (int k = 0; k < kOutputs; ++k) in.outputWireDiameter[k] = number(s.wireDiameterText[k + 1]);
 
   in.core = CurrentCore(s);
   return in;
@@ -64,10 +84,12 @@ DesignInput ReadDesignInput(MainFormState& s) {
 DesignCalculation::DesignCalculation(MainFormState& state, CalculationHost& host, PassTexts texts)
     : state_(state), host_(host), texts_(texts) {}
 
-void DesignCalculation::OnCalculate() {
+void DesignCalculation::OnCalculate() { CalculateFrom(CarriedFrom(result_)); }
+
+void DesignCalculation::CalculateFrom(const CarriedState& carried) {
   host_.ReadWindow();
-  input_ = ReadDesignInput(state_);
-  result_ = PrepareDesign(input_, CarriedFrom(result_));
+  input_ = ReadDesignInput(state_, &parsed_);
+  result_ = PrepareDesign(input_, carried);
   searches_.clear();
   messages_.clear();
   outcome_ = CalculationOutcome::Designed;
@@ -136,7 +158,9 @@ bool DesignCalculation::AutoSelectCore() {
   }
   const std::vector<CoreData>& entries = cores->Entries();
   const int listed = static_cast<int>(entries.size());
-  CoreSearch search = SearchCores(input_, entries, result_, texts_);
+  const SearchPlan* plan = cores->Plan();
+  CoreSearch search = plan != nullptr ? SearchCores(input_, entries, *plan, result_, texts_)
+                                      : SearchCores(input_, entries, result_, texts_);
   if (search.taken >= 0) {
     TakeCore(entries[static_cast<std::size_t>(search.taken)]);
     cores->Take(search.taken);

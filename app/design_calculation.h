@@ -5,6 +5,7 @@
 // decides what is on screen when a message box comes up.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class CoreSource {
   virtual bool Open(int shape) = 0;
   // The shape's cores in list order, each with its material and numbers.
   virtual const std::vector<CoreData>& Entries() = 0;
+  // The plan of Entries() when the source keeps one; null: the search plans
+  // the list itself.
+  virtual const SearchPlan* Plan() { return nullptr; }
   // The search took entry i: the dialog remembers it as the one applied last.
   virtual void Take(int i) = 0;
   virtual void Close() = 0;
@@ -67,9 +71,23 @@ std::string DesignWarningText(const DesignWarning& warning);
 // The four tooltip lists of the result, from its per-output texts.
 void BuildListTexts(DesignResult& result);
 
+// The seventeen number texts as last parsed, with their values. Parsing is
+// most of reading a record, and a sweep reads one record hundreds of times
+// with one text changed; a text equal to the one kept has the value kept.
+struct ParsedTexts {
+  static constexpr int kTexts = 17;
+  struct Slot {
+    std::string text;  // in the point form
+    double value = 0;
+    bool parsed = false;
+  };
+  std::array<Slot, kTexts> kept;  // "slots" is a word Qt takes
+};
+
 // The texts of the window are parsed into numbers: the seventeen texts in
 // record order, the fields keeping the point form (a comma becomes a point).
-DesignInput ReadDesignInput(MainFormState& state);
+// With `parsed`, texts equal to the ones it keeps are not parsed again.
+DesignInput ReadDesignInput(MainFormState& state, ParsedTexts* parsed = nullptr);
 
 // One object lives as long as the main window: what a calculation carries to
 // the next (CarriedState) is kept here between calculations.
@@ -83,6 +101,9 @@ class DesignCalculation {
   // The whole command: read the window, parse, pass, automatic selection,
   // show the record, warnings.
   void OnCalculate();
+  // The same command starting from `carried` instead of what the last
+  // calculation left: what a sweep runs for each of its points.
+  void CalculateFrom(const CarriedState& carried);
   // Shows the record, then the design warnings in their fixed order.
   void ShowDesignWarnings();
 
@@ -122,6 +143,7 @@ class DesignCalculation {
   CalculationHost& host_;
   PassTexts texts_;
   DesignInput input_;
+  ParsedTexts parsed_;
   DesignResult result_;
   std::vector<CoreSearch> searches_;
   std::vector<std::string> messages_;

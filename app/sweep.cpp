@@ -42,19 +42,20 @@ class SweepHost final : public CalculationHost, public UserPrompt, public CoreSo
       Message(MessageText(Msg::MissingCatalogue));
       return false;
     }
-    entries_ = &catalogue_->Index(shape).cores;
+    index_ = &catalogue_->Index(shape);
     return true;
   }
-  const std::vector<CoreData>& Entries() override { return entries_ != nullptr ? *entries_ : kNone; }
+  const std::vector<CoreData>& Entries() override { return index_ != nullptr ? index_->cores : kNone; }
+  const SearchPlan* Plan() override { return index_ != nullptr ? &index_->plan : nullptr; }
   void Take(int) override {}
-  void Close() override { entries_ = nullptr; }
+  void Close() override { index_ = nullptr; }
 
   std::vector<std::string> messages;
 
  private:
   static inline const std::vector<CoreData> kNone;
   const CoreCatalogue* catalogue_;
-  const std::vector<CoreData>* entries_ = nullptr;
+  const CoreIndex* index_ = nullptr;
 };
 
 // The calculations of one sweep. Each point is "Рассчитать!" on its own
@@ -64,7 +65,7 @@ class SweepHost final : public CalculationHost, public UserPrompt, public CoreSo
 class PointCalculator {
  public:
   PointCalculator(const MainFormState& state, const DesignResult& carried, const CoreCatalogue* catalogue)
-      : state_(state), start_(CarriedResult(CarriedFrom(carried))), record_(state), host_(catalogue),
+      : state_(state), start_(CarriedFrom(carried)), record_(state), host_(catalogue),
         // A point shows no text but the temperature class, which a pass always sets.
         calculation_(record_, host_, PassTexts::Skipped) {}
 
@@ -74,8 +75,7 @@ class PointCalculator {
     record_ = state_;
     change(record_);
     host_.messages.clear();
-    calculation_.result() = start_;
-    calculation_.OnCalculate();
+    calculation_.CalculateFrom(start_);
     return Point(x);
   }
 
@@ -109,9 +109,8 @@ class PointCalculator {
   }
 
   const MainFormState& state_;
-  // Of the window's result only what carries: its texts are not copied for
-  // every point.
-  const DesignResult start_;
+  // Of the window's result only what carries.
+  const CarriedState start_;
   MainFormState record_;
   SweepHost host_;
   DesignCalculation calculation_;

@@ -284,6 +284,7 @@ const CoreIndex& CoreCatalogue::Index(int shape) const {
     index.cores.push_back(std::move(core));
     index.texts.push_back(std::move(texts));
   }
+  index.plan = PlanSearch(index.cores);
   slot = std::move(index);
   return *slot;
 }

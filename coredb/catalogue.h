@@ -19,6 +19,7 @@
 
 #include "base/file_replace.h"
 #include "base/prompt.h"
+#include "engine/calculation.h"
 #include "engine/design.h"
 
 namespace korvena {
@@ -40,6 +41,8 @@ struct CoreIndex {
   std::vector<CoreData> cores;
   // The value texts of `cores`, entry for entry, as the file holds them.
   std::vector<CoreRecordTexts> texts;
+  // What the automatic selection works out per entry of `cores`.
+  SearchPlan plan;
 };
 
 // Files above this size are refused: the catalogue is a hand-sized text and a

@@ -103,6 +103,25 @@ struct CoreSearch {
 CoreSearch SearchCores(const DesignInput& input, std::span<const CoreData> cores, DesignResult& result,
                        PassTexts texts = PassTexts::Made);
 
+// What a search works out for each entry of a list that does not depend on
+// the design: whether its numbers can carry one, and which of the list's
+// distinct materials it is made of. A list searched again and again (the
+// catalogue's, by every calculation of a sweep) keeps one.
+struct SearchPlan {
+  struct Entry {
+    int index;     // in the list
+    int material;  // in `materials`
+  };
+  std::vector<Entry> usable;           // the entries a search tries, in list order
+  std::vector<std::string> materials;  // the distinct material texts, first seen first
+  std::vector<char> known;             // whether the ferrite model knows materials[k]
+};
+SearchPlan PlanSearch(std::span<const CoreData> cores);
+
+// SearchCores over a list with its plan: the same walk and the same result.
+CoreSearch SearchCores(const DesignInput& input, std::span<const CoreData> cores, const SearchPlan& plan,
+                       DesignResult& result, PassTexts texts = PassTexts::Made);
+
 // The design warnings, in the order the boxes come up.
 enum class DesignWarningCode {
   Overheat,    // specific loss above 360 mW/cm³

@@ -30,12 +30,36 @@ int OctaveIndex(double ratio, int last) {
   return static_cast<int>(octave);
 }
 
+// 2^k for the table's octaves, exactly as ldexp(1, k) gives it.
+constexpr std::array<double, 5> kOctave = {1, 2, 4, 8, 16};
+
+// The power law's exponent between the columns c and c + 1 of each row: a
+// property of the table alone, worked out once per material and computed
+// exactly as the interpolation would compute it each time.
+using Exponents = std::array<std::array<double, 4>, 4>;
+
+Exponents ExponentsOf(const LossTable& t) {
+  Exponents e{};
+  for (std::size_t row = 0; row < e.size(); ++row)
+    for (std::size_t column = 0; column < e[row].size(); ++column)
+      e[row][column] = std::log(t[row][column + 1] / t[row][column]) / std::log(2.0);
+  return e;
+}
+
+const Exponents& ExponentsOf(const Material& m) {
+  static const std::vector<Exponents> kAll = [] {
+    std::vector<Exponents> all;
+    for (const Material& each : Materials()) all.push_back(ExponentsOf(*each.losses));
+    return all;
+  }();
+  return kAll[static_cast<std::size_t>(&m - Materials().data())];
+}
+
 // Loss of row r at frequency f (kHz, at least 25), interpolated in the column
 // pair (column, column + 1).
-double RowValue(const LossTable& t, int row, int column, double f) {
-  const double x = f / (25.0 * std::ldexp(1.0, column));
-  const double a = std::log(t[row][column + 1] / t[row][column]) / std::log(2.0);
-  return t[row][column] * std::pow(x, a);
+double RowValue(const LossTable& t, const Exponents& e, int row, int column, double f) {
+  const double x = f / (25.0 * kOctave[static_cast<std::size_t>(column)]);
+  return t[row][column] * std::pow(x, e[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
 }
 
 void ChooseTemperatureClass(double pv, std::string& text) {
@@ -57,19 +81,20 @@ void ChooseTemperatureClass(double pv, std::string& text) {
 double Compute(const Material& m, CoreModelMode mode, double f, double x) {
   const int column = OctaveIndex(f / 24.999999999999, kLastFrequencyPair);
   const LossTable& t = *m.losses;
+  const Exponents& e = ExponentsOf(m);
   if (mode == InductionForLoss) {
     const int lo = (f < m.lowEdge) ? 2 : (f < m.highEdge) ? 1 : 0;
-    const double pLo = RowValue(t, lo, column, f);
-    const double pHi = RowValue(t, lo + 1, column, f);
+    const double pLo = RowValue(t, e, lo, column, f);
+    const double pHi = RowValue(t, e, lo + 1, column, f);
     const double b = std::log(pHi / pLo) / std::log(2.0);
-    const double induction = (0.05 * std::ldexp(1.0, lo)) * std::pow(x / pLo, 1 / b);
+    const double induction = (0.05 * kOctave[static_cast<std::size_t>(lo)]) * std::pow(x / pLo, 1 / b);
     return induction > m.ceiling ? m.ceiling : induction;
   }
   const int row = OctaveIndex(x / 0.049999999999999, kLastInductionPair);
-  const double pN = RowValue(t, row, column, f);
-  const double pN1 = RowValue(t, row + 1, column, f);
+  const double pN = RowValue(t, e, row, column, f);
+  const double pN1 = RowValue(t, e, row + 1, column, f);
   const double b = std::log(pN1 / pN) / std::log(2.0);
-  const double y = x / (0.05 * std::ldexp(1.0, row));
+  const double y = x / (0.05 * kOctave[static_cast<std::size_t>(row)]);
   return pN * std::pow(y, b);
 }
 
@@ -148,14 +173,34 @@ bool IsKnownMaterial(std::string_view material) {
 }
 
 void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result, PassTexts texts) {
-  bool known = false;
-  for (const Material* m : ModelOrder()) {
-    // A substring test: every name found runs, the last one found wins.
-    if (input.core.material.find(m->name) == std::string::npos) continue;
-    known = true;
-    Evaluate(*m, mode, input, result, texts);
+  // A substring test: every name found runs, in the model's order, and the
+  // last one found wins. The materials a text names are kept with the text:
+  // one calculation asks about the same few material texts again and again
+  // (each search's materials, then the core's).
+  struct Named {
+    std::string text;
+    std::vector<const Material*> materials;
+    bool valid = false;
+  };
+  thread_local std::array<Named, 4> kept;
+  thread_local std::size_t next = 0;
+  const Named* found = nullptr;
+  for (const Named& n : kept)
+    if (n.valid && n.text == input.core.material) found = &n;
+  if (found == nullptr) {
+    Named& n = kept[next];
+    next = (next + 1) % kept.size();
+    n.text = input.core.material;
+    n.materials.clear();
+    for (const Material* m : ModelOrder())
+      if (input.core.material.find(m->name) != std::string::npos) n.materials.push_back(m);
+    n.valid = true;
+    found = &n;
   }
-  if (!known && mode == LossAtInduction) ChooseTemperatureClass(result.specificLoss, result.temperatureClass);
+  const Named& named = *found;
+  for (const Material* m : named.materials) Evaluate(*m, mode, input, result, texts);
+  if (named.materials.empty() && mode == LossAtInduction)
+    ChooseTemperatureClass(result.specificLoss, result.temperatureClass);
 }
 
 }  // namespace korvena

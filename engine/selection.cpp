@@ -9,65 +9,73 @@
 #include "engine/input_check.h"
 
 namespace korvena {
-namespace {
 
-// The working induction of one material at the input's frequency, as the
-// ferrite model gives it for the target loss.
-// A material the model does not know is remembered too, so each material
-// text is matched against the registry once per search, not once per entry.
-struct WorkingInduction {
-  std::string_view material;  // in the list searched
-  bool known;
-  double induction;
-  std::string inductionText;
-};
-
-}  // namespace
-
-CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, DesignResult& r, PassTexts texts) {
-  const bool made = texts == PassTexts::Made;
-  CoreSearch search;
-  search.passes.reserve(cores.size());
-  // The induction for the target loss depends on the material and the
-  // frequency alone, so each material is evaluated once per search. A
-  // material the model does not know leaves the induction as it was.
-  std::vector<WorkingInduction> seen;
-  seen.reserve(4);  // a shape's list rarely holds more materials
-  std::size_t last = 0;  // the entry of `seen` the previous core used
-  const double dutyRoot = std::sqrt(2 * r.dutyWork);
-  DesignInput candidate = in;
+SearchPlan PlanSearch(std::span<const CoreData> cores) {
+  SearchPlan plan;
   for (std::size_t i = 0; i < cores.size(); ++i) {
     const CoreData& core = cores[i];
     // A record whose numbers cannot carry a design is never tried.
     if (BadCoreNumber(core) != nullptr) continue;
+    // Neighbours in a list mostly share their material: the last one first.
+    int material = plan.materials.empty() || plan.materials.back() != core.material ? -1
+                                                                                    : static_cast<int>(plan.materials.size()) - 1;
+    for (std::size_t k = 0; material < 0 && k < plan.materials.size(); ++k)
+      if (plan.materials[k] == core.material) material = static_cast<int>(k);
+    if (material < 0) {
+      material = static_cast<int>(plan.materials.size());
+      plan.materials.push_back(core.material);
+      plan.known.push_back(IsKnownMaterial(core.material) ? 1 : 0);
+    }
+    plan.usable.push_back({static_cast<int>(i), material});
+  }
+  return plan;
+}
+
+CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, DesignResult& r, PassTexts texts) {
+  return SearchCores(in, cores, PlanSearch(cores), r, texts);
+}
+
+CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, const SearchPlan& plan,
+                       DesignResult& r, PassTexts texts) {
+  const bool made = texts == PassTexts::Made;
+  CoreSearch search;
+  search.passes.reserve(plan.usable.size());
+  // The induction for the target loss depends on the material and the
+  // frequency alone, so each material is evaluated once per search, when its
+  // first entry comes up. A material the model does not know leaves the
+  // induction as it was.
+  struct WorkingInduction {
+    bool evaluated = false;
+    double induction = 0;
+    std::string inductionText;
+  };
+  std::vector<WorkingInduction> inductions(plan.materials.size());
+  const double dutyRoot = std::sqrt(2 * r.dutyWork);
+  DesignInput candidate;
+  bool candidateMade = false;
+  for (const SearchPlan::Entry& entry : plan.usable) {
+    const CoreData& core = cores[static_cast<std::size_t>(entry.index)];
     if (made) search.inductionTextBeforeTaken = r.inductionText;
     r.specificLoss = kTargetLoss;
-    // Neighbours in a list mostly share their material: the last one first.
-    const WorkingInduction* found = last < seen.size() && seen[last].material == core.material ? &seen[last] : nullptr;
-    for (std::size_t k = 0; found == nullptr && k < seen.size(); ++k)
-      if (seen[k].material == core.material) found = &seen[k];
-    if (found == nullptr) {
-      if (IsKnownMaterial(core.material)) {
-        candidate.core.material = core.material;
+    const auto material = static_cast<std::size_t>(entry.material);
+    if (plan.known[material] != 0) {
+      WorkingInduction& working = inductions[material];
+      if (!working.evaluated) {
+        if (!candidateMade) candidate = in, candidateMade = true;
+        candidate.core.material = plan.materials[material];
         EvaluateCoreModel(InductionForLoss, candidate, r, texts);
-        seen.push_back({core.material, true, r.induction, made ? r.inductionText : std::string()});
-      } else {
-        seen.push_back({core.material, false, 0, std::string()});
+        working = {true, r.induction, made ? r.inductionText : std::string()};
       }
-      found = &seen.back();
-    }
-    last = static_cast<std::size_t>(found - seen.data());
-    if (found->known) {
-      r.induction = found->induction;
-      if (made) r.inductionText = found->inductionText;
+      r.induction = working.induction;
+      if (made) r.inductionText = working.inductionText;
     }
     // No ring minimum for the candidate.
     const double turns = PrimaryTurnsAt(r.primaryMax, in.frequencyKHz, r.induction, core.Ae);
     // Unlike the overall power, the core loss is not subtracted.
     r.candidateCapacity = (r.primaryNom / turns) * core.An * r.currentDensity * kWindowCopperShare *
                           dutyRoot / r.overallPowerRatio;
-    search.passes.push_back({static_cast<int>(i), r.candidateCapacity});
-    search.taken = static_cast<int>(i);
+    search.passes.push_back({entry.index, r.candidateCapacity});
+    search.taken = entry.index;
     // The list order, not the size: the first entry that passes the load
     // stays; without one the last entry stays.
     if (r.candidateCapacity > r.loadPower) break;
