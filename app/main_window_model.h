@@ -19,9 +19,8 @@
 
 namespace korvena {
 
-// A radio group, named by the id of its first button.
+// A radio group: its buttons' ids in the order of their values.
 struct RadioGroupIds {
-  int firstId;
   int count;
   std::array<int, 6> ids;
 };

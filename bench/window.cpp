@@ -93,7 +93,7 @@ class FirstPaintWatcher : public QObject {
     if (mainWindow_) {
       // The first results: the calculation ran and its texts reached the labels.
       auto* window = qobject_cast<CKorvenaDlg*>(top);
-      auto* induction = top->findChild<QLabel*>(QStringLiteral("static1046"));
+      auto* induction = top->findChild<QLabel*>(QStringLiteral("inductionValue"));
       shown = shown && window != nullptr && !window->model().result().inductionText.empty() &&
               induction != nullptr && !induction->text().isEmpty();
     }
@@ -274,7 +274,7 @@ void BM_CalculateThroughWindow(benchmark::State& state) {
   CKorvenaDlg window(&prompt, dir.File("Korvena.ini"), dir.File("BaseCores.txt"));
   window.show();
   QCoreApplication::processEvents();
-  auto* calculate = window.findChild<QPushButton*>(QStringLiteral("button1"));
+  auto* calculate = window.findChild<QPushButton*>(QStringLiteral("calculateButton"));
   const std::string noCore = NoCoreBigEnoughPart();
   // The start-up calculation walked the whole list (the default has the
   // automatic selection on) and the last entry stayed.

@@ -10,9 +10,21 @@
 #include "version.h"
 
 namespace korvena {
+namespace {
+
+// The object name of every control that has a numeric id.
+const ControlName kControlNames[] = {
+    {100, "aboutDialog"},
+    {128, "programIcon"},
+    {1, "okButton"},
+};
+
+}  // namespace
+
+std::span<const ControlName> AboutDialogControlNames() { return kControlNames; }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("dialog100"));
+  NameControl(this, kControlNames, 100);
   setWindowTitle(Qtr("AboutDialog", "О програме"));
   // A fixed frame with a caption and the system menu.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -24,18 +36,18 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   // An icon control takes the icon's own size, 32 x 32, at its position, in
   // the pixels of the screen the box is on.
   auto* icon = new PictureLabel([](qreal ratio) { return KorvenaIcon().pixmap(QSize(32, 32), ratio); }, this);
-  icon->setObjectName(QStringLiteral("icon128"));
+  NameControl(icon, kControlNames, 128);
   icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
   // The program and its version, centred between the icon and the right edge.
   auto* name = new QLabel(Qtr("AboutDialog", "Korvena, версия %1").arg(QStringLiteral(KORVENA_VERSION)), this);
-  name->setObjectName(QStringLiteral("label1"));
+  name->setObjectName(QStringLiteral("versionLabel"));
   name->setTextFormat(Qt::PlainText);
   name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   name->setGeometry(du.Rect(40, 22, 180, 8));
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("button1"));
+  NameControl(ok, kControlNames, 1);
   ok->setGeometry(du.Rect(105, 72, 50, 16));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,7 +4,15 @@
 
 #include <QDialog>
 
+#include <span>
+
+#include "qtsupport/control_names.h"
+
 namespace korvena {
+
+// The object names of the box's controls that have an id, the box itself
+// included; each such control keeps its id as the property "controlId".
+std::span<const ControlName> AboutDialogControlNames();
 
 class CAboutDlg : public QDialog {
   Q_OBJECT

@@ -23,6 +23,39 @@
 namespace korvena {
 namespace {
 
+// The object name of every control that has a numeric id.
+const ControlName kControlNames[] = {
+    {155, "coresDialog"},
+    {1137, "coreList"},
+    {1153, "materialList"},
+    {1004, "shapeE"},
+    {1005, "shapeEi"},
+    {1006, "shapeEr"},
+    {1007, "shapeEtd"},
+    {1008, "shapeRing"},
+    {1080, "shapeRm"},
+    {1149, "addByDimensions"},
+    {1151, "addByData"},
+    {1150, "dimensionsLabel"},
+    // The twelve fields (kCoreFieldControlIds).
+    {1133, "dimensionA"},
+    {1097, "dimensionB"},
+    {1134, "dimensionC"},
+    {1140, "dimensionD"},
+    {1138, "dimensionH"},
+    {1010, "dimensionSmallH"},
+    {1142, "dimensionI"},
+    {1144, "effectiveArea"},
+    {1145, "windowArea"},
+    {1146, "pathLength"},
+    {1147, "volume"},
+    {1003, "permeability"},
+    {1, "applyButton"},
+    {2, "cancelButton"},
+    {6, "addButton"},
+    {7, "deleteButton"},
+};
+
 // The shape radio buttons, in CoreShape order.
 struct ShapeButton {
   int id;
@@ -50,40 +83,43 @@ constexpr FieldPlace kFieldPlaces[kCoreFieldCount] = {
 };
 
 struct LabelPlace {
+  const char* name;
   const char* text;
   int x, y, w, h;
   bool centred;
 };
-// The labels without an id of their own; the unit labels have no size in the
-// layout and get one that holds their text.
+// The labels without an id of their own, named here; the unit labels have no
+// size in the layout and get one that holds their text.
 constexpr LabelPlace kLabels[] = {
-    {QT_TRANSLATE_NOOP("CoresDialog", "Материал"), 140, 90, 35, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "A, мм"), 13, 115, 24, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "B, мм"), 38, 115, 24, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "C, мм"), 63, 115, 24, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "D, мм"), 88, 115, 24, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "H, мм"), 113, 115, 24, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "h, мм"), 138, 115, 24, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "I, мм"), 163, 115, 24, 8, true},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Данные магнитопровода:"), 25, 140, 90, 8, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Площадь сечения магнитопровода"), 15, 170, 63, 16, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Ae, мм2"), 112, 173, 40, 8, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Площадь окна магнитопровода"), 15, 188, 55, 16, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "An, мм2"), 112, 191, 40, 8, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Длина средней линии"), 15, 206, 55, 16, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "le, мм"), 112, 209, 40, 8, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Объем"), 15, 228, 55, 8, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Ve, см3"), 112, 227, 40, 8, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Эффективная проницаемость"), 15, 152, 55, 16, false},
-    {QT_TRANSLATE_NOOP("CoresDialog", "Форма"), 135, 10, 25, 8, true},
+    {"materialLabel", QT_TRANSLATE_NOOP("CoresDialog", "Материал"), 140, 90, 35, 8, true},
+    {"dimensionALabel", QT_TRANSLATE_NOOP("CoresDialog", "A, мм"), 13, 115, 24, 8, true},
+    {"dimensionBLabel", QT_TRANSLATE_NOOP("CoresDialog", "B, мм"), 38, 115, 24, 8, true},
+    {"dimensionCLabel", QT_TRANSLATE_NOOP("CoresDialog", "C, мм"), 63, 115, 24, 8, true},
+    {"dimensionDLabel", QT_TRANSLATE_NOOP("CoresDialog", "D, мм"), 88, 115, 24, 8, true},
+    {"dimensionHLabel", QT_TRANSLATE_NOOP("CoresDialog", "H, мм"), 113, 115, 24, 8, true},
+    {"dimensionSmallHLabel", QT_TRANSLATE_NOOP("CoresDialog", "h, мм"), 138, 115, 24, 8, true},
+    {"dimensionILabel", QT_TRANSLATE_NOOP("CoresDialog", "I, мм"), 163, 115, 24, 8, true},
+    {"dataLabel", QT_TRANSLATE_NOOP("CoresDialog", "Данные магнитопровода:"), 25, 140, 90, 8, false},
+    {"effectiveAreaLabel", QT_TRANSLATE_NOOP("CoresDialog", "Площадь сечения магнитопровода"), 15, 170, 63, 16, false},
+    {"effectiveAreaUnit", QT_TRANSLATE_NOOP("CoresDialog", "Ae, мм2"), 112, 173, 40, 8, false},
+    {"windowAreaLabel", QT_TRANSLATE_NOOP("CoresDialog", "Площадь окна магнитопровода"), 15, 188, 55, 16, false},
+    {"windowAreaUnit", QT_TRANSLATE_NOOP("CoresDialog", "An, мм2"), 112, 191, 40, 8, false},
+    {"pathLengthLabel", QT_TRANSLATE_NOOP("CoresDialog", "Длина средней линии"), 15, 206, 55, 16, false},
+    {"pathLengthUnit", QT_TRANSLATE_NOOP("CoresDialog", "le, мм"), 112, 209, 40, 8, false},
+    {"volumeLabel", QT_TRANSLATE_NOOP("CoresDialog", "Объем"), 15, 228, 55, 8, false},
+    {"volumeUnit", QT_TRANSLATE_NOOP("CoresDialog", "Ve, см3"), 112, 227, 40, 8, false},
+    {"permeabilityLabel", QT_TRANSLATE_NOOP("CoresDialog", "Эффективная проницаемость"), 15, 152, 55, 16, false},
+    {"shapeLabel", QT_TRANSLATE_NOOP("CoresDialog", "Форма"), 135, 10, 25, 8, true},
 };
 
 QString Text(const char* text) { return Qtr("CoresDialog", text); }
 
 }  // namespace
 
+std::span<const ControlName> CoresDialogControlNames() { return kControlNames; }
+
 CCoresDlg::CCoresDlg(CoresDlgModel& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setObjectName(QStringLiteral("dialog155"));
+  NameControl(this, kControlNames, 155);
   setWindowTitle(Qtr("CoresDialog", "Выбор сердечника"));
   // A fixed frame with a caption and a close box only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -111,7 +147,7 @@ void CCoresDlg::BuildControls() {
   // Created in the layout's order, which is also the tab order.
   auto pushButton = [&](int id, const QString& text, int x, int y, int w, int h) {
     auto* b = new QPushButton(text, this);
-    b->setObjectName(QStringLiteral("button%1").arg(id));
+    NameControl(b, kControlNames, id);
     b->setGeometry(du.Rect(x, y, w, h));
     return b;
   };
@@ -127,7 +163,7 @@ void CCoresDlg::BuildControls() {
   // editingFinished, cut off here).
   auto editableList = [&](int id, int x, int y, int w, int h) {
     auto* c = new QComboBox(this);
-    c->setObjectName(QStringLiteral("combo%1").arg(id));
+    NameControl(c, kControlNames, id);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
@@ -143,25 +179,26 @@ void CCoresDlg::BuildControls() {
   for (int shape = 0; shape < 6; ++shape) {
     const ShapeButton& s = kShapeButtons[shape];
     auto* r = new QRadioButton(Text(s.text), this);
-    r->setObjectName(QStringLiteral("radio%1").arg(s.id));
+    NameControl(r, kControlNames, s.id);
     r->setGeometry(du.Rect(s.x, s.y, s.w, s.h));
     shapeGroup_->addButton(r, shape);
     shapeButtons_[static_cast<std::size_t>(shape)] = r;
   }
 
-  auto label = [&](const QString& text, int x, int y, int w, int h, bool centred) {
+  auto label = [&](const char* name, const QString& text, int x, int y, int w, int h, bool centred) {
     auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(du.Rect(x, y, w, h));
     l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     l->setWordWrap(h > 8);  // the two-line labels
     return l;
   };
-  auto placeLabel = [&](const LabelPlace& l) { label(Text(l.text), l.x, l.y, l.w, l.h, l.centred); };
+  auto placeLabel = [&](const LabelPlace& l) { label(l.name, Text(l.text), l.x, l.y, l.w, l.h, l.centred); };
   placeLabel(kLabels[0]);  // "Материал" comes before the check boxes in the layout
 
   auto checkBox = [&](int id, const QString& text, int x, int y, int w, int h) {
     auto* c = new QCheckBox(text, this);
-    c->setObjectName(QStringLiteral("check%1").arg(id));
+    NameControl(c, kControlNames, id);
     c->setGeometry(du.Rect(x, y, w, h));
     return c;
   };
@@ -170,13 +207,13 @@ void CCoresDlg::BuildControls() {
   byDimensions_ = checkBox(1149, Qtr("CoresDialog", "Добавление в базу (ввод размеров)"), 35, 244, 135, 10);
   byData_ = checkBox(1151, Qtr("CoresDialog", "Добавление в базу (ввод данных)"), 35, 256, 135, 10);
 
-  label(Qtr("CoresDialog", "Размеры магнитопровода:"), 15, 105, 90, 8, false)
-      ->setObjectName(QStringLiteral("static1150"));
+  NameControl(label(nullptr, Qtr("CoresDialog", "Размеры магнитопровода:"), 15, 105, 90, 8, false), kControlNames,
+              1150);
 
   for (int f = 0; f < kCoreFieldCount; ++f) {
     const FieldPlace& p = kFieldPlaces[f];
     auto* e = new QLineEdit(this);
-    e->setObjectName(QStringLiteral("edit%1").arg(kCoreFieldControlIds[static_cast<std::size_t>(f)]));
+    NameControl(e, kControlNames, kCoreFieldControlIds[static_cast<std::size_t>(f)]);
     e->setAlignment(Qt::AlignCenter);
     e->setGeometry(du.Rect(p.x, p.y, p.w, p.h));
     e->setTextMargins(0, 0, 0, 0);

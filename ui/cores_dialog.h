@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include <QDialog>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QRect>
 
 #include "app/cores_dialog_model.h"
+#include "qtsupport/control_names.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -26,6 +28,10 @@ class QRadioButton;
 namespace korvena {
 
 class ToolTipController;
+
+// The object names of the dialog's controls that have an id, the dialog
+// itself included; each such control keeps its id as the property "controlId".
+std::span<const ControlName> CoresDialogControlNames();
 
 class CCoresDlg : public QDialog, public CoresDlgView {
   Q_OBJECT

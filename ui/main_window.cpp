@@ -23,8 +23,10 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <iterator>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "ui/about_dialog.h"
 #include "ui/candidates_window.h"
@@ -32,6 +34,7 @@
 #include "ui/cores_dialog.h"
 #include "ui/main_window_layout.h"
 #include "ui/plots_window.h"
+#include "qtsupport/control_names.h"
 #include "qtsupport/dialog_units.h"
 #include "ui/picture_label.h"
 #include "ui/qt_prompt.h"
@@ -51,23 +54,137 @@ std::unique_ptr<QSettings> ReportSettingsFile() {
   return std::make_unique<QSettings>(QStringLiteral("Korvena"), QStringLiteral("Korvena"));
 }
 
+// The object name of every control that has a numeric id: the layout below
+// places controls by id, and each control keeps its id as "controlId".
+const ControlName kControlNames[] = {
+    {102, "mainWindow"},
+    {129, "menuBar"},
+    {57664, "menuAbout"},
+    // The pictures of the converter's and the rectifiers' schemes.
+    {1000, "pushPullPicture"},
+    {1001, "halfBridgePicture"},
+    {1002, "fullBridgePicture"},
+    {1056, "rectifierPicture1"},
+    {1057, "rectifierPicture2"},
+    {1058, "rectifierPicture3"},
+    // The radio buttons, group by group.
+    {1004, "topologyPushPull"},
+    {1005, "topologyHalfBridge"},
+    {1006, "topologyFullBridge"},
+    {1007, "supplyDc"},
+    {1008, "supplyMains"},
+    {1015, "controllerTl494"},
+    {1016, "controllerIr2153"},
+    {1080, "stabilizationOff"},
+    {1081, "stabilizationOn"},
+    {1148, "coolingOff"},
+    {1103, "coolingOn"},
+    {1059, "rectifier1Scheme1"},
+    {1060, "rectifier1Scheme2"},
+    {1061, "rectifier1Scheme3"},
+    {1068, "rectifier2Scheme1"},
+    {1069, "rectifier2Scheme2"},
+    {1070, "rectifier2Scheme3"},
+    {1071, "rectifier3Scheme1"},
+    {1072, "rectifier3Scheme2"},
+    {1073, "rectifier3Scheme3"},
+    {1076, "rectifier4Scheme1"},
+    {1077, "rectifier4Scheme2"},
+    {1078, "rectifier4Scheme3"},
+    {1126, "coreShapeE"},
+    {1127, "coreShapeEi"},
+    {1062, "coreShapeEr"},
+    {1101, "coreShapeEtd"},
+    {1099, "coreShapeRing"},
+    {1082, "coreShapeRm"},
+    {1028, "autoCoreSelection"},
+    // The edit boxes.
+    {1009, "supplyMinimum"},
+    {1108, "supplyNominal"},
+    {1011, "supplyMaximum"},
+    {1023, "frequency"},
+    {1012, "outputVoltage1"},
+    {1013, "outputVoltage2"},
+    {1014, "outputVoltage3"},
+    {1048, "outputVoltage4"},
+    {1017, "outputPower1"},
+    {1018, "outputPower2"},
+    {1019, "outputPower3"},
+    {1049, "outputPower4"},
+    {1024, "primaryWireDiameter"},
+    {1025, "outputWireDiameter1"},
+    {1026, "outputWireDiameter2"},
+    {1027, "outputWireDiameter3"},
+    {1054, "outputWireDiameter4"},
+    // The results.
+    {1047, "coreName"},
+    {1046, "inductionValue"},
+    {1102, "coreLossValue"},
+    {1125, "overheatValue"},
+    {1055, "loadPowerValue"},
+    {1053, "windowFillValue"},
+    {1036, "skinDiameterValue"},
+    {1031, "primaryTurnsValue"},
+    {1033, "primaryWireValue"},
+    {1032, "inductanceValue"},
+    {1100, "inductanceUnit"},
+    {1029, "magnetisingCurrentValue"},
+    {1131, "supplyCurrentValue"},
+    {1030, "outputVoltageMinHeader"},
+    {1038, "outputVoltageNomHeader"},
+    {1045, "outputVoltageMaxHeader"},
+    {1034, "outputTurns1"},
+    {1039, "outputTurns2"},
+    {1041, "outputTurns3"},
+    {1087, "outputTurns4"},
+    {1035, "outputWire1"},
+    {1040, "outputWire2"},
+    {1042, "outputWire3"},
+    {1089, "outputWire4"},
+    {1037, "outputVoltageMin1"},
+    {1043, "outputVoltageMin2"},
+    {1044, "outputVoltageMin3"},
+    {1091, "outputVoltageMin4"},
+    {1111, "outputVoltageNom1"},
+    {1112, "outputVoltageNom2"},
+    {1113, "outputVoltageNom3"},
+    {1114, "outputVoltageNom4"},
+    {1050, "outputVoltageMax1"},
+    {1051, "outputVoltageMax2"},
+    {1052, "outputVoltageMax3"},
+    {1093, "outputVoltageMax4"},
+    // The push buttons.
+    {1, "calculateButton"},
+    {2, "exitButton"},
+    {3, "coreSelectionButton"},
+};
+
+// The radio groups in RadioGroup order; they have no id of their own.
+const char* const kRadioGroupNames[] = {
+    "coreShapeGroup", "topologyGroup",   "controllerGroup", "supplyGroup",     "stabilizationGroup",
+    "coolingGroup",   "rectifier1Group", "rectifier2Group", "rectifier3Group", "rectifier4Group",
+};
+static_assert(std::size(kRadioGroupNames) == kRadioGroupCount);
+
 // Positions and sizes in dialog units.
 struct Box {
   int x, y, w, h;
 };
 
+// The group boxes have no id: each row names its own.
 struct GroupSpec {
+  const char* name;
   const char* title;  // UTF-8, translated in the context MainWindow
   Box box;
 };
 const GroupSpec kGroupBoxes[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Схемы  преобразования"), {7, 3, 340, 75}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Напряжение питания"), {7, 80, 340, 28}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Тип контроллера ШИМ"), {7, 110, 340, 28}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Характеристики преобразователя"), {7, 140, 340, 83}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Схемы выпрямления"), {7, 225, 340, 74}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {352, 3, 215, 95}},
-    {QT_TRANSLATE_NOOP("MainWindow", "Результаты расчета"), {352, 100, 215, 199}},
+    {"topologyFrame", QT_TRANSLATE_NOOP("MainWindow", "Схемы  преобразования"), {7, 3, 340, 75}},
+    {"supplyFrame", QT_TRANSLATE_NOOP("MainWindow", "Напряжение питания"), {7, 80, 340, 28}},
+    {"controllerFrame", QT_TRANSLATE_NOOP("MainWindow", "Тип контроллера ШИМ"), {7, 110, 340, 28}},
+    {"converterFrame", QT_TRANSLATE_NOOP("MainWindow", "Характеристики преобразователя"), {7, 140, 340, 83}},
+    {"rectifierFrame", QT_TRANSLATE_NOOP("MainWindow", "Схемы выпрямления"), {7, 225, 340, 74}},
+    {"coreFrame", QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {352, 3, 215, 95}},
+    {"resultsFrame", QT_TRANSLATE_NOOP("MainWindow", "Результаты расчета"), {352, 100, 215, 199}},
 };
 
 struct PictureSpec {
@@ -123,6 +240,7 @@ struct EditSpec {
   int id;
   int x, y;  // every edit box is 24 x 12
 };
+// In tab order.
 const EditSpec kEdits[] = {
     {1009, 263, 90},  {1108, 289, 90},  {1011, 315, 90},  {1023, 300, 120}, {1012, 120, 150}, {1013, 146, 150},
     {1014, 172, 150}, {1048, 198, 150}, {1017, 120, 163}, {1018, 146, 163}, {1019, 172, 163}, {1049, 198, 163},
@@ -153,7 +271,8 @@ enum class Align { Left, Center, Right };
 // both ("label, unit").
 enum class LabelPart { None, Label, Unit, LabelWithUnit };
 struct LabelSpec {
-  int id;  // 0: a fixed text without an id of its own
+  int id;            // 0: a text without an id of its own,
+  const char* name;  // which is named here instead
   const char* text;  // the fixed text, or nullptr for one from the table
   Box box;
   Align align;
@@ -164,57 +283,88 @@ struct LabelSpec {
 // result fields. Where the layout gives a position only, the size is the room
 // up to the next control.
 const LabelSpec kLabels[] = {
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Вид"), {20, 90, 18, 8}, Align::Left},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Диапазон (мин., ном., макс.), В"), {155, 90, 108, 8}, Align::Left},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Частота преобразования"), {240, 118, 55, 16}, Align::Left},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "кГц"), {326, 121, 18, 8}, Align::Left},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Стабилизация выходов"), {245, 155, 90, 8}, Align::Center},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Номинальное напряжение, В"), {15, 151, 104, 8}, Align::Left},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Номинальная мощность, Вт"), {15, 164, 104, 8}, Align::Left},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Диаметр провода  1"), {15, 176, 67, 8}, Align::Left},
-    {0, "2...", {110, 177, 10, 8}, Align::Left},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Схема выпрямления:"), {35, 201, 73, 8}, Align::Left},
-    {0, "1", {110, 191, 8, 8}, Align::Right},
-    {0, "2", {110, 201, 8, 8}, Align::Right},
-    {0, "3", {110, 211, 8, 8}, Align::Right},
+    {0, "supplyKindLabel", QT_TRANSLATE_NOOP("MainWindow", "Вид"), {20, 90, 18, 8}, Align::Left},
     {0,
+     "supplyRangeLabel",
+     QT_TRANSLATE_NOOP("MainWindow", "Диапазон (мин., ном., макс.), В"),
+     {155, 90, 108, 8},
+     Align::Left},
+    {0, "frequencyLabel", QT_TRANSLATE_NOOP("MainWindow", "Частота преобразования"), {240, 118, 55, 16}, Align::Left},
+    {0, "frequencyUnit", QT_TRANSLATE_NOOP("MainWindow", "кГц"), {326, 121, 18, 8}, Align::Left},
+    {0,
+     "stabilizationLabel",
+     QT_TRANSLATE_NOOP("MainWindow", "Стабилизация выходов"),
+     {245, 155, 90, 8},
+     Align::Center},
+    {0,
+     "outputVoltageLabel",
+     QT_TRANSLATE_NOOP("MainWindow", "Номинальное напряжение, В"),
+     {15, 151, 104, 8},
+     Align::Left},
+    {0,
+     "outputPowerLabel",
+     QT_TRANSLATE_NOOP("MainWindow", "Номинальная мощность, Вт"),
+     {15, 164, 104, 8},
+     Align::Left},
+    {0, "wireDiameterLabel", QT_TRANSLATE_NOOP("MainWindow", "Диаметр провода  1"), {15, 176, 67, 8}, Align::Left},
+    {0, "outputWireDiametersLabel", "2...", {110, 177, 10, 8}, Align::Left},
+    {0, "rectifierLabel", QT_TRANSLATE_NOOP("MainWindow", "Схема выпрямления:"), {35, 201, 73, 8}, Align::Left},
+    {0, "rectifierSchemeNumber1", "1", {110, 191, 8, 8}, Align::Right},
+    {0, "rectifierSchemeNumber2", "2", {110, 201, 8, 8}, Align::Right},
+    {0, "rectifierSchemeNumber3", "3", {110, 211, 8, 8}, Align::Right},
+    {0,
+     "coolingLabel",
      QT_TRANSLATE_NOOP("MainWindow", "Принудительное воздушное охлаждение (вентилятор)"),
      {235, 185, 100, 16},
      Align::Center},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "1. Однополярная со средней точкой"), {30, 235, 65, 16}, Align::Center},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "2. Двухполярная со средней точкой"), {140, 235, 65, 16}, Align::Center},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "3. Мостовая"), {255, 239, 62, 8}, Align::Center},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Форма сердечника"), {485, 10, 72, 8}, Align::Center},
+    {0,
+     "rectifierCaption1",
+     QT_TRANSLATE_NOOP("MainWindow", "1. Однополярная со средней точкой"),
+     {30, 235, 65, 16},
+     Align::Center},
+    {0,
+     "rectifierCaption2",
+     QT_TRANSLATE_NOOP("MainWindow", "2. Двухполярная со средней точкой"),
+     {140, 235, 65, 16},
+     Align::Center},
+    {0, "rectifierCaption3", QT_TRANSLATE_NOOP("MainWindow", "3. Мостовая"), {255, 239, 62, 8}, Align::Center},
+    {0, "coreShapeLabel", QT_TRANSLATE_NOOP("MainWindow", "Форма сердечника"), {485, 10, 72, 8}, Align::Center},
     // The results: labels on the left of the group, units right of the values.
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {357, 110, 80, 8}, Align::Left},
-    {0, nullptr, {357, 120, 155, 8}, Align::Left, "inductionText", LabelPart::Label},
-    {0, nullptr, {537, 120, 25, 8}, Align::Left, "inductionText", LabelPart::Unit},
-    {0, nullptr, {357, 130, 145, 8}, Align::Left, "coreLossText", LabelPart::Label},
-    {0, nullptr, {537, 130, 25, 8}, Align::Left, "coreLossText", LabelPart::Unit},
-    {0, nullptr, {357, 140, 145, 8}, Align::Left, "overheatText", LabelPart::Label},
-    {0, nullptr, {537, 140, 25, 8}, Align::Left, "overheatText", LabelPart::Unit},
-    {0, nullptr, {357, 150, 145, 8}, Align::Left, "loadPowerText", LabelPart::Label},
-    {0, nullptr, {537, 150, 25, 8}, Align::Left, "loadPowerText", LabelPart::Unit},
-    {0, nullptr, {357, 160, 145, 8}, Align::Left, "windowFillText", LabelPart::Label},
-    {0, nullptr, {357, 170, 145, 8}, Align::Left, "skinDiameterText", LabelPart::Label},
-    {0, nullptr, {537, 170, 25, 8}, Align::Left, "skinDiameterText", LabelPart::Unit},
-    {0, nullptr, {357, 180, 140, 8}, Align::Left, "primaryTurnsText", LabelPart::Label},
-    {0, nullptr, {357, 190, 135, 8}, Align::Left, "primaryWireText", LabelPart::Label},
-    {0, nullptr, {357, 200, 140, 8}, Align::Left, "inductanceText", LabelPart::Label},
-    {0, nullptr, {357, 210, 145, 8}, Align::Left, "magnetisingCurrentText", LabelPart::Label},
-    {0, nullptr, {537, 210, 25, 8}, Align::Left, "magnetisingCurrentText", LabelPart::Unit},
-    {0, nullptr, {357, 220, 145, 8}, Align::Left, "supplyCurrentText", LabelPart::Label},
-    {0, nullptr, {537, 220, 25, 8}, Align::Left, "supplyCurrentText", LabelPart::Unit},
-    {0, QT_TRANSLATE_NOOP("MainWindow", "Выходные характеристики"), {380, 230, 160, 8}, Align::Center},
-    {0, nullptr, {375, 240, 26, 16}, Align::Center, "outputTurnsText", LabelPart::LabelWithUnit},
-    {0, nullptr, {405, 240, 42, 16}, Align::Center, "outputWireText", LabelPart::LabelWithUnit},
-    {1030, nullptr, {455, 240, 24, 16}, Align::Center, "outputVoltageMinText", LabelPart::LabelWithUnit},
-    {1038, nullptr, {490, 240, 24, 16}, Align::Center, "outputVoltageNomText", LabelPart::LabelWithUnit},
-    {1045, nullptr, {525, 240, 24, 16}, Align::Center, "outputVoltageMaxText", LabelPart::LabelWithUnit},
-    {0, "1.", {354, 260, 8, 8}, Align::Right},
-    {0, "2.", {354, 270, 8, 8}, Align::Right},
-    {0, "3.", {354, 280, 8, 8}, Align::Right},
-    {0, "4.", {354, 290, 8, 8}, Align::Right},
+    {0, "coreNameLabel", QT_TRANSLATE_NOOP("MainWindow", "Сердечник"), {357, 110, 80, 8}, Align::Left},
+    {0, "inductionLabel", nullptr, {357, 120, 155, 8}, Align::Left, "inductionText", LabelPart::Label},
+    {0, "inductionUnit", nullptr, {537, 120, 25, 8}, Align::Left, "inductionText", LabelPart::Unit},
+    {0, "coreLossLabel", nullptr, {357, 130, 145, 8}, Align::Left, "coreLossText", LabelPart::Label},
+    {0, "coreLossUnit", nullptr, {537, 130, 25, 8}, Align::Left, "coreLossText", LabelPart::Unit},
+    {0, "overheatLabel", nullptr, {357, 140, 145, 8}, Align::Left, "overheatText", LabelPart::Label},
+    {0, "overheatUnit", nullptr, {537, 140, 25, 8}, Align::Left, "overheatText", LabelPart::Unit},
+    {0, "loadPowerLabel", nullptr, {357, 150, 145, 8}, Align::Left, "loadPowerText", LabelPart::Label},
+    {0, "loadPowerUnit", nullptr, {537, 150, 25, 8}, Align::Left, "loadPowerText", LabelPart::Unit},
+    {0, "windowFillLabel", nullptr, {357, 160, 145, 8}, Align::Left, "windowFillText", LabelPart::Label},
+    {0, "skinDiameterLabel", nullptr, {357, 170, 145, 8}, Align::Left, "skinDiameterText", LabelPart::Label},
+    {0, "skinDiameterUnit", nullptr, {537, 170, 25, 8}, Align::Left, "skinDiameterText", LabelPart::Unit},
+    {0, "primaryTurnsLabel", nullptr, {357, 180, 140, 8}, Align::Left, "primaryTurnsText", LabelPart::Label},
+    {0, "primaryWireLabel", nullptr, {357, 190, 135, 8}, Align::Left, "primaryWireText", LabelPart::Label},
+    {0, "inductanceLabel", nullptr, {357, 200, 140, 8}, Align::Left, "inductanceText", LabelPart::Label},
+    {0,
+     "magnetisingCurrentLabel",
+     nullptr,
+     {357, 210, 145, 8},
+     Align::Left,
+     "magnetisingCurrentText",
+     LabelPart::Label},
+    {0, "magnetisingCurrentUnit", nullptr, {537, 210, 25, 8}, Align::Left, "magnetisingCurrentText", LabelPart::Unit},
+    {0, "supplyCurrentLabel", nullptr, {357, 220, 145, 8}, Align::Left, "supplyCurrentText", LabelPart::Label},
+    {0, "supplyCurrentUnit", nullptr, {537, 220, 25, 8}, Align::Left, "supplyCurrentText", LabelPart::Unit},
+    {0, "outputsHeader", QT_TRANSLATE_NOOP("MainWindow", "Выходные характеристики"), {380, 230, 160, 8}, Align::Center},
+    {0, "outputTurnsHeader", nullptr, {375, 240, 26, 16}, Align::Center, "outputTurnsText", LabelPart::LabelWithUnit},
+    {0, "outputWireHeader", nullptr, {405, 240, 42, 16}, Align::Center, "outputWireText", LabelPart::LabelWithUnit},
+    {1030, nullptr, nullptr, {455, 240, 24, 16}, Align::Center, "outputVoltageMinText", LabelPart::LabelWithUnit},
+    {1038, nullptr, nullptr, {490, 240, 24, 16}, Align::Center, "outputVoltageNomText", LabelPart::LabelWithUnit},
+    {1045, nullptr, nullptr, {525, 240, 24, 16}, Align::Center, "outputVoltageMaxText", LabelPart::LabelWithUnit},
+    {0, "outputNumber1", "1.", {354, 260, 8, 8}, Align::Right},
+    {0, "outputNumber2", "2.", {354, 270, 8, 8}, Align::Right},
+    {0, "outputNumber3", "3.", {354, 280, 8, 8}, Align::Right},
+    {0, "outputNumber4", "4.", {354, 290, 8, 8}, Align::Right},
 };
 
 // A fixed text in the current language. Every widget keeps its source in
@@ -355,7 +505,7 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   model_ = std::make_unique<MainWindowModel>(*boxPrompt_, static_cast<MainWindowView&>(*this), std::move(settingsPath),
                                              std::move(cataloguePath));
 
-  setObjectName(QStringLiteral("dialog102"));
+  NameControl(this, kControlNames, 102);
   setWindowTitle(
       Qtr("MainWindow", "Korvena - Расчет импульсного трансформатора двухтактного преобразователя (Версия 1800)"));
   // Fixed size, caption, system menu, minimise box; no maximise box.
@@ -366,10 +516,10 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
   setSizeGripEnabled(false);
 
   menuBar_ = new QMenuBar(this);
-  menuBar_->setObjectName(QStringLiteral("menu129"));
+  NameControl(menuBar_, kControlNames, 129);
   menuBar_->setNativeMenuBar(false);  // the one item stays in the window
   QAction* about = menuBar_->addAction(QString());
-  about->setObjectName(QStringLiteral("menu57664"));
+  NameControl(about, kControlNames, 57664);
   connect(about, &QAction::triggered, this, &CKorvenaDlg::OnAbout);
   QAction* candidates = menuBar_->addAction(QString());
   candidates->setObjectName(QStringLiteral("menuCandidates"));
@@ -444,12 +594,10 @@ CKorvenaDlg::CKorvenaDlg(UserPrompt* prompt, std::string settingsPath, std::stri
 MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
   MainWindowWidgets w;
 
-  // Group boxes first, so every control lies above its frame. Like the fixed
-  // texts they have no id of their own: they are numbered in layout order.
-  int frameNumber = 0;
+  // Group boxes first, so every control lies above its frame.
   for (const GroupSpec& g : kGroupBoxes) {
     auto* box = Remember(new FrameGroupBox(Text(g.title), c), g.title);
-    box->setObjectName(QStringLiteral("frame%1").arg(++frameNumber));
+    box->setObjectName(QString::fromLatin1(g.name));
     box->setAlignment(Qt::AlignHCenter);
     box->setGeometry(Place(g.box));
     box->setFocusPolicy(Qt::NoFocus);
@@ -458,11 +606,10 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
   const DialogUnits& du = DialogUnits::Standard();
   for (const PictureSpec& p : kPictures) {
     auto* label = PictureLabel::ForPicture(QString::fromLatin1(p.picture), c);
-    label->setObjectName(QStringLiteral("picture%1").arg(p.id));
+    NameControl(label, kControlNames, p.id);
     label->setGeometry(QRect(QPoint(du.X(p.x), du.Y(p.y)), label->PictureSize()));
   }
 
-  int labelNumber = 0;
   for (const LabelSpec& l : kLabels) {
     auto* label = new QLabel(LabelText(l), c);
     if (l.text != nullptr) {
@@ -471,7 +618,11 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
       label->setProperty("resultField", QByteArray(l.field));
       label->setProperty("resultPart", static_cast<int>(l.part));
     }
-    label->setObjectName(l.id ? QStringLiteral("static%1").arg(l.id) : QStringLiteral("label%1").arg(++labelNumber));
+    if (l.id != 0) {
+      NameControl(label, kControlNames, l.id);
+    } else {
+      label->setObjectName(QString::fromLatin1(l.name));
+    }
     label->setTextFormat(Qt::PlainText);
     const Qt::Alignment h = l.align == Align::Left     ? Qt::AlignLeft
                             : l.align == Align::Center ? Qt::AlignHCenter
@@ -483,7 +634,7 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
 
   for (const ResultSpec& r : kResultFields) {
     auto* label = new QLabel(c);
-    label->setObjectName(QStringLiteral("static%1").arg(r.id));
+    NameControl(label, kControlNames, r.id);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment((r.left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
     label->setGeometry(Place(r.box));
@@ -495,16 +646,16 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
     }
   }
 
-  // Radio groups, each named by its first button; a button's id in its group
-  // is its index, the value the record keeps.
+  // Radio groups; a button's id in its group is its index, the value the
+  // record keeps.
   for (int g = 0; g < kRadioGroupCount; ++g) {
     auto* group = new QButtonGroup(owner);
-    group->setObjectName(QStringLiteral("group%1").arg(kRadioGroups[static_cast<std::size_t>(g)].firstId));
+    group->setObjectName(QString::fromLatin1(kRadioGroupNames[static_cast<std::size_t>(g)]));
     w.groups[static_cast<std::size_t>(g)] = group;
   }
   for (const RadioSpec& r : kRadios) {
     auto* button = Remember(new QRadioButton(Text(r.text), c), r.text);
-    button->setObjectName(QStringLiteral("radio%1").arg(r.id));
+    NameControl(button, kControlNames, r.id);
     button->setGeometry(Place(r.box));
     button->setFocusPolicy(Qt::ClickFocus);  // radio buttons are no tab stops
     for (int g = 0; g < kRadioGroupCount; ++g) {
@@ -517,12 +668,15 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
   static const char* const kAutoText =
       QT_TRANSLATE_NOOP("MainWindow", "Автоматический подбор сердечника выбранной формы");
   w.autoCheck = Remember(new QCheckBox(Text(kAutoText), c), kAutoText);
-  w.autoCheck->setObjectName(QStringLiteral("check1028"));
+  NameControl(w.autoCheck, kControlNames, 1028);
   w.autoCheck->setGeometry(Place({360, 85, 200, 10}));
 
+  // The edit boxes in the layout's order, which is also their tab order.
+  std::vector<QLineEdit*> editsInLayoutOrder;
   for (const EditSpec& e : kEdits) {
     auto* edit = new QLineEdit(c);
-    edit->setObjectName(QStringLiteral("edit%1").arg(e.id));
+    NameControl(edit, kControlNames, e.id);
+    editsInLayoutOrder.push_back(edit);
     edit->setAlignment(Qt::AlignCenter);
     edit->setGeometry(Place({e.x, e.y, 24, 12}));
     for (int i = 0; i < kEditCount; ++i)
@@ -541,7 +695,7 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
   };
   for (std::size_t i = 0; i < 3; ++i) {
     auto* b = Remember(new QPushButton(Text(buttons[i].text), c), buttons[i].text);
-    b->setObjectName(QStringLiteral("button%1").arg(buttons[i].id));
+    NameControl(b, kControlNames, buttons[i].id);
     b->setGeometry(Place(buttons[i].box));
     // No default button: Enter is handled by the window itself.
     b->setAutoDefault(false);
@@ -553,15 +707,15 @@ MainWindowWidgets BuildMainWindowWidgets(QWidget* c, QObject* owner) {
   QWidget* previous = w.buttons[2];
   QWidget::setTabOrder(w.buttons[0], w.buttons[1]);
   QWidget::setTabOrder(w.buttons[1], w.buttons[2]);
-  for (int id :
-       {1009, 1108, 1011, 1023, 1012, 1013, 1014, 1048, 1017, 1018, 1019, 1049, 1024, 1025, 1026, 1027, 1054}) {
-    QWidget* edit = c->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+  for (QLineEdit* edit : editsInLayoutOrder) {
     QWidget::setTabOrder(previous, edit);
     previous = edit;
   }
   QWidget::setTabOrder(previous, w.autoCheck);
   return w;
 }
+
+std::span<const ControlName> MainWindowControlNames() { return kControlNames; }
 
 QSize MainWindowClientSize() {
   const DialogUnits& du = DialogUnits::Standard();
@@ -630,30 +784,30 @@ void CKorvenaDlg::BuildControls() {
 }
 
 namespace {
-// The tooltips of the input controls: the control's name, the text.
+// The tooltips of the input controls: the control's id, the text.
 struct ControlTip {
-  const char* control;
+  int control;
   const char* text;
 };
 const char* const kSecondaryWireTip =
     QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр проводов вторичных обмоток.");
 const ControlTip kControlTips[] = {
-    {"edit1023", QT_TRANSLATE_NOOP("MainWindow",
-                                   "Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту "
-                                   "преобразования. Частота преобразования в 2 раза меньше частоты "
-                                   "задающего генератора микросхемы.")},
-    {"radio1015", QT_TRANSLATE_NOOP("MainWindow",
-                                    "Этот переключатель используется для TL494 и ей подобных мелкосхем, у "
-                                    "которых максимальный рабочий цикл (duty cicle) не зависит от частоты.")},
-    {"radio1016", QT_TRANSLATE_NOOP("MainWindow",
-                                    "Этот переключатель используется для мелкосхем, у которых мертвое время "
-                                    "(dead time) либо фиксированное, как у IR2153, либо задается внешними "
-                                    "элементами, как у SG3525, и не зависит от частоты.")},
-    {"edit1024", QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр провода первичной обмотки.")},
-    {"edit1025", kSecondaryWireTip},
-    {"edit1026", kSecondaryWireTip},
-    {"edit1027", kSecondaryWireTip},
-    {"edit1054", kSecondaryWireTip},
+    {1023, QT_TRANSLATE_NOOP("MainWindow",
+                             "Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту "
+                             "преобразования. Частота преобразования в 2 раза меньше частоты "
+                             "задающего генератора микросхемы.")},
+    {1015, QT_TRANSLATE_NOOP("MainWindow",
+                             "Этот переключатель используется для TL494 и ей подобных мелкосхем, у "
+                             "которых максимальный рабочий цикл (duty cicle) не зависит от частоты.")},
+    {1016, QT_TRANSLATE_NOOP("MainWindow",
+                             "Этот переключатель используется для мелкосхем, у которых мертвое время "
+                             "(dead time) либо фиксированное, как у IR2153, либо задается внешними "
+                             "элементами, как у SG3525, и не зависит от частоты.")},
+    {1024, QT_TRANSLATE_NOOP("MainWindow", "Сюда вводится желаемый диаметр провода первичной обмотки.")},
+    {1025, kSecondaryWireTip},
+    {1026, kSecondaryWireTip},
+    {1027, kSecondaryWireTip},
+    {1054, kSecondaryWireTip},
 };
 const char* const kPushPullTip =
     QT_TRANSLATE_NOOP("MainWindow", "Для пуш-пула рассчитывается индуктивность одной половины обмотки");
@@ -672,7 +826,7 @@ QString ListToolText(int tool, const std::string& list) {
 
 void CKorvenaDlg::RegisterToolTips() {
   toolTips_ = new ToolTipController(client_);
-  auto control = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromLatin1(name)); };
+  auto control = [this](int id) { return FindControl<QWidget>(client_, id); };
   for (const ControlTip& tip : kControlTips)
     toolTips_->AddControlTool(control(tip.control), Qtr("MainWindow", tip.text));
 
@@ -722,7 +876,7 @@ void CKorvenaDlg::RetranslateUi() {
       static_cast<QLabel*>(w)->setText(
           FieldLabelText(field.toByteArray().constData(), static_cast<LabelPart>(w->property("resultPart").toInt())));
   }
-  auto control = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromLatin1(name)); };
+  auto control = [this](int id) { return FindControl<QWidget>(client_, id); };
   for (const ControlTip& tip : kControlTips)
     toolTips_->SetControlToolText(control(tip.control), Qtr("MainWindow", tip.text));
   toolTips_->SetToolText(1062, Qtr("MainWindow", kPushPullTip));
@@ -832,7 +986,7 @@ void CKorvenaDlg::setVisible(bool visible) {
     model_->OnInitDialog();
     RefreshControls();
     QDialog::setVisible(true);
-    if (QWidget* first = client_->findChild<QPushButton*>(QStringLiteral("button1"))) first->setFocus();
+    if (QWidget* first = FindControl<QPushButton>(client_, 1)) first->setFocus();
     return;
   }
   QDialog::setVisible(visible);

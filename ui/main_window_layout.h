@@ -8,8 +8,10 @@
 #include <QSize>
 
 #include <array>
+#include <span>
 
 #include "app/main_window_model.h"
+#include "qtsupport/control_names.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -33,6 +35,11 @@ struct MainWindowWidgets {
 // Creates every control of the client area on `client`, in the window's tab
 // order; the radio button groups belong to `owner`.
 MainWindowWidgets BuildMainWindowWidgets(QWidget* client, QObject* owner);
+
+// The object names of the window's controls that have an id, the window
+// itself and its menu bar included; each such control keeps its id as the
+// property "controlId".
+std::span<const ControlName> MainWindowControlNames();
 
 // The client area's size and the rectangle of the core picture in it.
 QSize MainWindowClientSize();

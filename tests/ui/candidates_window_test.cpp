@@ -125,10 +125,10 @@ TEST_F(CandidatesWindowTest, SortFilterAndApplyTakeTheCoreIntoTheMainWindow) {
   ASSERT_TRUE(apply->isEnabled());
   QTest::mouseClick(apply, Qt::LeftButton);
   Settle();
-  EXPECT_EQ(Shown("static1047"), "E 42/21/15 N87");
-  EXPECT_FALSE(Find<QCheckBox>("check1028")->isChecked());
-  EXPECT_TRUE(Find<QRadioButton>("radio1126")->isChecked());  // the E shape
-  EXPECT_EQ(QString::fromStdString(Shown("static1046")), induction);
+  EXPECT_EQ(Shown("coreName"), "E 42/21/15 N87");
+  EXPECT_FALSE(Find<QCheckBox>("autoCoreSelection")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("coreShapeE")->isChecked());  // the E shape
+  EXPECT_EQ(QString::fromStdString(Shown("inductionValue")), induction);
 
   // Double-click on the big ring does the same.
   const int ring = RowOf(t, QStringLiteral("R 40.0/25.0/11.0 Россия"));
@@ -137,22 +137,22 @@ TEST_F(CandidatesWindowTest, SortFilterAndApplyTakeTheCoreIntoTheMainWindow) {
   QTest::mouseClick(t.table()->viewport(), Qt::LeftButton, {}, t.table()->visualRect(cell).center());
   QTest::mouseDClick(t.table()->viewport(), Qt::LeftButton, {}, t.table()->visualRect(cell).center());
   Settle();
-  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
-  EXPECT_TRUE(Find<QRadioButton>("radio1099")->isChecked());  // the ring shape
+  EXPECT_EQ(Shown("coreName"), "R 40.0/25.0/11.0 Россия");
+  EXPECT_TRUE(Find<QRadioButton>("coreShapeRing")->isChecked());  // the ring shape
 }
 
 TEST_F(CandidatesWindowTest, TableFollowsTheMainWindowsCalculation) {
   WriteCatalogue();
   CCandidatesDlg& t = OpenTable();
   const QString before = Cell(t, 1, "primaryTurns");
-  TypeInto(Find<QLineEdit>("edit1023"), "20");  // a fifth of the frequency
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  TypeInto(Find<QLineEdit>("frequency"), "20");  // a fifth of the frequency
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
   EXPECT_NE(Cell(t, 1, "primaryTurns"), before);
   // A refused input empties the table and says why.
   prompt_.log.clear();
-  TypeInto(Find<QLineEdit>("edit1023"), "0");
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  TypeInto(Find<QLineEdit>("frequency"), "0");
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
   EXPECT_EQ(t.proxy()->rowCount(), 0);
   ASSERT_EQ(prompt_.log.size(), 1u);  // the calculation's message only, not a second box

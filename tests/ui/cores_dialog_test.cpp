@@ -38,6 +38,7 @@
 #include "coredb/coredb_test_support.h"
 #include "coredb/editing.h"
 #include "coredb/geometry.h"
+#include "control_id.h"
 #include "cores_test_app.h"
 #include "engine/design.h"
 #include "engine/text.h"
@@ -72,13 +73,6 @@ const std::string kCatalogue = Rec("E 55/28/21 N87", "351", "365.5", "124", "43.
                                Rec("EI 30 N27", "111", "80", "67", "5.5", "2000") +
                                Rec("RM 10 N87", "96.6", "40", "44.6", "4.31", "1900");
 
-// Field object names in the model's field order: A B C D H h I Ae An le Ve mu.
-std::vector<QString> FieldNames() {
-  std::vector<QString> names;
-  for (int id : kCoreFieldControlIds) names.push_back(QStringLiteral("edit%1").arg(id));
-  return names;
-}
-
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class CoresDialogWindow : public ::testing::Test {
@@ -102,9 +96,15 @@ class CoresDialogWindow : public ::testing::Test {
     if (!w) throw std::runtime_error("no control " + name.toStdString());
     return w;
   }
-  QComboBox* CoreList() const { return Get<QComboBox>(QStringLiteral("combo1137")); }
-  QComboBox* MaterialList() const { return Get<QComboBox>(QStringLiteral("combo1153")); }
-  QLineEdit* Field(int f) const { return Get<QLineEdit>(FieldNames()[static_cast<std::size_t>(f)]); }
+  QComboBox* CoreList() const { return Get<QComboBox>(QStringLiteral("coreList")); }
+  QComboBox* MaterialList() const { return Get<QComboBox>(QStringLiteral("materialList")); }
+  // Field f of the model's field order (A B C D H h I Ae An le Ve mu), by its id.
+  QLineEdit* Field(int f) const {
+    const int id = kCoreFieldControlIds[static_cast<std::size_t>(f)];
+    QLineEdit* w = testing::ChildWithControlId<QLineEdit>(*dlg, id);
+    if (!w) throw std::runtime_error("no field with id " + std::to_string(id));
+    return w;
+  }
 
   // A click where a user clicks: the middle of a push button, the indicator of
   // a radio button or check box.
@@ -171,13 +171,13 @@ TEST_F(CoresDialogWindow, OpensOnTheRememberedEntryInBrowsingMode) {
     QStringList data;      // Ae An le Ve mu as shown
   };
   const Case cases[] = {
-      {ShapeE, 1, 1, "E 30/15/7 N87", "radio1004", {"60", "80,5", "67", "4", "1700"}},
+      {ShapeE, 1, 1, "E 30/15/7 N87", "shapeE", {"60", "80,5", "67", "4", "1700"}},
       // Past the end of a three-entry list: the first entry.
-      {ShapeE, 7, 0, "E 20/10/6 N27", "radio1004", {"32", "54", "43", "1.3", "1500"}},
-      {ShapeE, -1, -1, "", "radio1004", {"", "", "", "", ""}},
-      {ShapeR, 0, 0, "R 16/9.6/6.3 N87", "radio1008", {"19.7", "50.6", "38.5", "0.76", "2000"}},
-      {ShapeRM, 0, 0, "RM 10 N87", "radio1080", {"96.6", "40", "44.6", "4.31", "1900"}},
-      {ShapeETD, 0, -1, "", "radio1007", {"", "", "", "", ""}},  // no ETD core
+      {ShapeE, 7, 0, "E 20/10/6 N27", "shapeE", {"32", "54", "43", "1.3", "1500"}},
+      {ShapeE, -1, -1, "", "shapeE", {"", "", "", "", ""}},
+      {ShapeR, 0, 0, "R 16/9.6/6.3 N87", "shapeRing", {"19.7", "50.6", "38.5", "0.76", "2000"}},
+      {ShapeRM, 0, 0, "RM 10 N87", "shapeRm", {"96.6", "40", "44.6", "4.31", "1900"}},
+      {ShapeETD, 0, -1, "", "shapeEtd", {"", "", "", "", ""}},  // no ETD core
       // A shape the radio group does not have: no button, no list, no crash.
       {9, 0, -1, "", nullptr, {"", "", "", "", ""}},
       {-2147483647 - 1, 2147483647, -1, "", nullptr, {"", "", "", "", ""}},
@@ -194,8 +194,8 @@ TEST_F(CoresDialogWindow, OpensOnTheRememberedEntryInBrowsingMode) {
     EXPECT_EQ(EnabledFields(), std::set<int>{}) << "browsing: all twelve fields read-only";
     for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
       EXPECT_EQ(r->isChecked(), c.radio && r->objectName() == U(c.radio)) << r->objectName().toStdString();
-    EXPECT_FALSE(Get<QCheckBox>(QStringLiteral("check1149"))->isChecked());
-    EXPECT_FALSE(Get<QCheckBox>(QStringLiteral("check1151"))->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>(QStringLiteral("addByDimensions"))->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>(QStringLiteral("addByData"))->isChecked());
     EXPECT_EQ(Items(MaterialList()), (QStringList{"N27", "N87", U("Россия")}));
     // The material list follows the entry's name suffix; nothing for no entry.
     const QString material = c.selection < 0 ? QString() : U(c.shown).section(' ', -1);
@@ -222,7 +222,7 @@ TEST_F(CoresDialogWindow, AMissingCatalogueIsReportedAndTheDialogStillOpens) {
   ASSERT_EQ(prompt.Texts(), std::vector<std::string>{MissingCatalogueMessage()});
   EXPECT_EQ(CoreList()->count(), 0);
   EXPECT_TRUE(dlg->isVisible());
-  Click(QStringLiteral("check1151"));
+  Click(QStringLiteral("addByData"));
   EXPECT_EQ(EnabledFields(), (std::set<int>{FieldAe, FieldAn, Fieldle, FieldVe, Fieldmu}));
 }
 
@@ -232,8 +232,8 @@ TEST_F(CoresDialogWindow, TheWindowHasTheLayoutsSizeAndItsTextsFit) {
   EXPECT_EQ(dlg->size(), QSize(du.X(200), du.Y(321)));
   EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize()) << "a fixed frame";
   EXPECT_EQ(dlg->PictureRect(), QRect(du.X(20), du.Y(25), 150, 117));
-  EXPECT_EQ(Get<QRadioButton>(QStringLiteral("radio1004"))->text(), QString(QChar(0x0415)));  // Cyrillic Ie
-  EXPECT_TRUE(Get<QPushButton>(QStringLiteral("button1"))->isDefault());
+  EXPECT_EQ(Get<QRadioButton>(QStringLiteral("shapeE"))->text(), QString(QChar(0x0415)));  // Cyrillic Ie
+  EXPECT_TRUE(Get<QPushButton>(QStringLiteral("applyButton"))->isDefault());
 
   auto textsFit = [&] {
     const QList<QWidget*> controls = dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -283,11 +283,11 @@ TEST_F(CoresDialogWindow, TheWindowHasTheLayoutsSizeAndItsTextsFit) {
   dlg.reset();
   Open(ShapeE);
   EXPECT_EQ(dlg->windowTitle().toStdString(), "Core selection");
-  EXPECT_EQ(Get<QRadioButton>(QStringLiteral("radio1004"))->text(), QStringLiteral("E"));
+  EXPECT_EQ(Get<QRadioButton>(QStringLiteral("shapeE"))->text(), QStringLiteral("E"));
   textsFit();
   QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
   dlg->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/core-dialog-browsing-en.png"));
-  Click(QStringLiteral("check1151"));
+  Click(QStringLiteral("addByData"));
   textsFit();
   dlg->grab().save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/core-dialog-adding-en.png"));
   ASSERT_TRUE(SetLanguage(Language::Russian));
@@ -300,23 +300,23 @@ TEST_F(CoresDialogWindow, TheFourHelpTextsSitOnTheirControls) {
     const char* text;  // empty: no help text
   };
   const Case cases[] = {
-      {"combo1137",
+      {"coreList",
        "При добавлении сердечника в базу в поле редактирования вводится назавание нового сердечника.\n"
        "Префикс формы сердечника и название материала дописываются программой автоматически."},
-      {"check1149",
+      {"addByDimensions",
        "Ввод размеров используется для сердечников простой геометрической формы, таких, как кольцо или "
        "Ш-образных"},
-      {"check1151",
+      {"addByData",
        "Ввод данных применяется при сложной геометрической форме, когда невозможен расчет данных по "
        "геометрическим размерам."},
-      {"radio1080",
+      {"shapeRm",
        "При выборе формы сердечника \"Другая\" данные взять из документации производителя. Площадь окна "
        "рассчитать самостоятельно.\n   Ae - площадь сердечника, мм2,\n   le - средняя длина магнитной линии, "
        "мм,\n   So - площадь окна, мм2,\n   Ve - объем, см3"},
-      {"radio1004", ""},
-      {"combo1153", ""},
-      {"button1", ""},
-      {"edit1133", ""},
+      {"shapeE", ""},
+      {"materialList", ""},
+      {"applyButton", ""},
+      {"dimensionA", ""},
   };
   ASSERT_NE(dlg->toolTips(), nullptr);
   for (const Case& c : cases) {
@@ -343,30 +343,30 @@ TEST_F(CoresDialogWindow, ShapesAndModesEnableExactlyTheirFields) {
     bool dimensionsChecked, dataChecked;
   };
   const Case cases[] = {
-      {"radio1004", Browse, {}, CorePicture::PhotoE, false, false},
-      {"radio1004", Dimensions, eCore, CorePicture::DrawingE, true, false},
-      {"radio1005", Dimensions, eiCore, CorePicture::DrawingEI, true, false},
-      {"radio1006", Dimensions, eCore, CorePicture::DrawingERETD, true, false},
-      {"radio1007", Dimensions, eCore, CorePicture::DrawingERETD, true, false},
-      {"radio1008", Dimensions, {FieldA, FieldB, FieldC, Fieldmu}, CorePicture::DrawingR, true, false},
+      {"shapeE", Browse, {}, CorePicture::PhotoE, false, false},
+      {"shapeE", Dimensions, eCore, CorePicture::DrawingE, true, false},
+      {"shapeEi", Dimensions, eiCore, CorePicture::DrawingEI, true, false},
+      {"shapeEr", Dimensions, eCore, CorePicture::DrawingERETD, true, false},
+      {"shapeEtd", Dimensions, eCore, CorePicture::DrawingERETD, true, false},
+      {"shapeRing", Dimensions, {FieldA, FieldB, FieldC, Fieldmu}, CorePicture::DrawingR, true, false},
       // Not for RM: the box unchecks itself.
-      {"radio1080", Dimensions, {}, CorePicture::PhotoRM, false, false},
-      {"radio1004", Data, data, CorePicture::PhotoE, false, true},
-      {"radio1005", Data, data, CorePicture::PhotoEI, false, true},
-      {"radio1007", Data, data, CorePicture::PhotoERETD, false, true},
-      {"radio1008", Data, data, CorePicture::PhotoR, false, true},
-      {"radio1080", Data, data, CorePicture::PhotoRMSecond, false, true},
+      {"shapeRm", Dimensions, {}, CorePicture::PhotoRM, false, false},
+      {"shapeE", Data, data, CorePicture::PhotoE, false, true},
+      {"shapeEi", Data, data, CorePicture::PhotoEI, false, true},
+      {"shapeEtd", Data, data, CorePicture::PhotoERETD, false, true},
+      {"shapeRing", Data, data, CorePicture::PhotoR, false, true},
+      {"shapeRm", Data, data, CorePicture::PhotoRMSecond, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.radio << " mode " << c.mode);
     Open(ShapeE, 0);
     Click(U(c.radio));
-    if (c.mode == Dimensions) Click(QStringLiteral("check1149"));
-    if (c.mode == Data) Click(QStringLiteral("check1151"));
+    if (c.mode == Dimensions) Click(QStringLiteral("addByDimensions"));
+    if (c.mode == Data) Click(QStringLiteral("addByData"));
     EXPECT_EQ(EnabledFields(), c.enabled);
     EXPECT_EQ(dlg->ShownPicture(), c.picture);
-    EXPECT_EQ(Get<QCheckBox>(QStringLiteral("check1149"))->isChecked(), c.dimensionsChecked);
-    EXPECT_EQ(Get<QCheckBox>(QStringLiteral("check1151"))->isChecked(), c.dataChecked);
+    EXPECT_EQ(Get<QCheckBox>(QStringLiteral("addByDimensions"))->isChecked(), c.dimensionsChecked);
+    EXPECT_EQ(Get<QCheckBox>(QStringLiteral("addByData"))->isChecked(), c.dataChecked);
     if (c.mode != Browse) {
       // Entering (or failing to enter) a mode clears the list's selection and its edit field.
       EXPECT_EQ(CoreList()->currentIndex(), -1);
@@ -381,14 +381,14 @@ TEST_F(CoresDialogWindow, ShapesAndModesEnableExactlyTheirFields) {
 
 TEST_F(CoresDialogWindow, SwitchingShapeWhileAddingByDimensionsReenablesTheNewShapesFields) {
   Open(ShapeE);
-  Click(QStringLiteral("check1149"));
-  Click(QStringLiteral("radio1008"));
+  Click(QStringLiteral("addByDimensions"));
+  Click(QStringLiteral("shapeRing"));
   EXPECT_EQ(EnabledFields(), (std::set<int>{FieldA, FieldB, FieldC, Fieldmu}));
   EXPECT_EQ(dlg->ShownPicture(), CorePicture::DrawingR);
-  Click(QStringLiteral("radio1005"));
+  Click(QStringLiteral("shapeEi"));
   EXPECT_EQ(EnabledFields(), (std::set<int>{FieldA, FieldB, FieldC, FieldD, FieldH, Fieldh, FieldI, Fieldmu}));
   // Unchecking returns to the remembered entry of the EI list.
-  Click(QStringLiteral("check1149"));
+  Click(QStringLiteral("addByDimensions"));
   EXPECT_EQ(EnabledFields(), std::set<int>{});
   EXPECT_EQ(CoreList()->currentText(), U("EI 30 N27"));
   EXPECT_EQ(DataTexts(), (QStringList{"111", "80", "67", "5.5", "2000"}));
@@ -412,7 +412,7 @@ TEST_F(CoresDialogWindow, TypingIntoTheListIsUndoneWhileBrowsingAndKeptWhileAddi
   EXPECT_EQ(CoreList()->currentIndex(), 1);
   EXPECT_EQ(DataTexts(), (QStringList{"60", "80,5", "67", "4", "1700"}));
 
-  Click(QStringLiteral("check1151"));
+  Click(QStringLiteral("addByData"));
   Type(edit, QStringLiteral("PQ 20"));
   EXPECT_EQ(edit->text(), U("PQ 20"));
   EXPECT_EQ(model.controls().coreEditText, "PQ 20");
@@ -422,7 +422,7 @@ TEST_F(CoresDialogWindow, ATypedNameEqualToAnEntryDoesNotSelectIt) {
   // While adding, the edit field holds the new name; Qt must not pick the
   // entry of the same text when editing ends or Enter is pressed.
   Open(ShapeE, 1);
-  Click(QStringLiteral("check1151"));
+  Click(QStringLiteral("addByData"));
   QLineEdit* edit = CoreList()->lineEdit();
   Type(edit, QStringLiteral("E 30/15/7 N87"));
   emit edit->editingFinished();
@@ -438,16 +438,16 @@ TEST_F(CoresDialogWindow, ATypedNameEqualToAnEntryDoesNotSelectIt) {
 
 TEST_F(CoresDialogWindow, AddingAnECoreByDimensionsThroughTheWindow) {
   Open(ShapeR, 0);
-  Click(QStringLiteral("radio1004"));
+  Click(QStringLiteral("shapeE"));
   Pick(MaterialList(), 1);  // N87
-  Click(QStringLiteral("check1149"));
+  Click(QStringLiteral("addByDimensions"));
   Type(CoreList()->lineEdit(), QStringLiteral("42/21/15"));
   const QString typed[] = {"42", "29,5", "15", "12", "21", "14,8"};  // A B C D H h
   for (int f = FieldA; f <= Fieldh; ++f) Type(Field(f), typed[f]);
   Type(Field(FieldI), QStringLiteral("9"));  // disabled for E: takes nothing
   Type(Field(Fieldmu), QStringLiteral("2000"));
   EXPECT_EQ(Field(FieldI)->text(), QString());
-  Click(QStringLiteral("button6"));
+  Click(QStringLiteral("addButton"));
 
   ASSERT_EQ(prompt.log.size(), 1u);
   EXPECT_EQ(prompt.log[0].kind, RecordingPrompt::kAsk);
@@ -462,7 +462,7 @@ TEST_F(CoresDialogWindow, AddingAnECoreByDimensionsThroughTheWindow) {
   EXPECT_EQ(DataTexts(), (QStringList{Qs(expected.Ae), Qs(expected.An), Qs(expected.le), Qs(expected.Ve), "2000"}));
   EXPECT_EQ(MaterialList()->currentText(), U("N87"));
   // Back to browsing.
-  EXPECT_FALSE(Get<QCheckBox>(QStringLiteral("check1149"))->isChecked());
+  EXPECT_FALSE(Get<QCheckBox>(QStringLiteral("addByDimensions"))->isChecked());
   EXPECT_EQ(EnabledFields(), std::set<int>{});
   EXPECT_EQ(dlg->ShownPicture(), CorePicture::PhotoE);
   // And in the file, at its end.
@@ -509,15 +509,15 @@ TEST_F(CoresDialogWindow, AddingByDataWithValuesThatWereNotTyped) {
       ~CloseFirst() { window.reset(); }
     } closeFirst{dlg};
     dlg->show();
-    way.check(Get<QAbstractButton>(QStringLiteral("radio1080")));  // RM: its list fills as for a click
+    way.check(Get<QAbstractButton>(QStringLiteral("shapeRm")));  // RM: its list fills as for a click
     QCoreApplication::processEvents();
     EXPECT_EQ(Items(CoreList()), QStringList{"RM 10 N87"});
-    way.check(Get<QAbstractButton>(QStringLiteral("check1151")));  // add by data: the fields open
+    way.check(Get<QAbstractButton>(QStringLiteral("addByData")));  // add by data: the fields open
     EXPECT_EQ(EnabledFields(), (std::set<int>{FieldAe, FieldAn, Fieldle, FieldVe, Fieldmu}));
     way.setText(CoreList()->lineEdit(), QStringLiteral("RM 12"));
     const QString data[] = {"146", "62", "56.6", "8.34", "1800"};
     for (int f = FieldAe; f <= Fieldmu; ++f) way.setText(Field(f), data[f - FieldAe]);
-    Click(QStringLiteral("button6"));
+    Click(QStringLiteral("addButton"));
     ASSERT_FALSE(prompt.log.empty());
     EXPECT_EQ(prompt.log[0].text, AddMaterialQuestion()) << "the name was taken as missing";
     // The material of the entry shown before the mode changed is the new core's.
@@ -529,13 +529,13 @@ TEST_F(CoresDialogWindow, AddingByDataWithValuesThatWereNotTyped) {
 
 TEST_F(CoresDialogWindow, AFailedCheckKeepsTheModeAndWhatWasTyped) {
   Open(ShapeE, 0);
-  Click(QStringLiteral("check1149"));
+  Click(QStringLiteral("addByDimensions"));
   Type(CoreList()->lineEdit(), QStringLiteral("42/21/15"));
   Type(Field(FieldA), QStringLiteral("42"));
   Type(Field(Fieldmu), QStringLiteral("2000"));
-  Click(QStringLiteral("button6"));
+  Click(QStringLiteral("addButton"));
   EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{AddMaterialQuestion(), MissingDimensionsMessage()}));
-  EXPECT_TRUE(Get<QCheckBox>(QStringLiteral("check1149"))->isChecked());
+  EXPECT_TRUE(Get<QCheckBox>(QStringLiteral("addByDimensions"))->isChecked());
   EXPECT_EQ(CoreList()->currentText(), U("42/21/15"));
   EXPECT_EQ(Field(FieldA)->text(), U("42"));
   EXPECT_EQ(Field(Fieldmu)->text(), U("2000"));
@@ -558,10 +558,10 @@ TEST_F(CoresDialogWindow, AFailedCatalogueWriteIsReportedAndTheListStaysAsTheMod
   ASSERT_EQ(::rmdir(folder.c_str()), 0);
   WriteBytes(folder, "not a folder");
 
-  Click(QStringLiteral("check1151"));
+  Click(QStringLiteral("addByData"));
   Type(CoreList()->lineEdit(), QStringLiteral("RM 12"));
   for (int f = FieldAe; f <= Fieldmu; ++f) Type(Field(f), QStringLiteral("1"));
-  Click(QStringLiteral("button6"));
+  Click(QStringLiteral("addButton"));
   ASSERT_GE(prompt.log.size(), 2u);
   EXPECT_EQ(prompt.log[0].text, AddMaterialQuestion());
   EXPECT_EQ(prompt.log[1].kind, RecordingPrompt::kMessage) << "the failed write is reported";
@@ -592,7 +592,7 @@ TEST_F(CoresDialogWindow, DeletingAsksThenRemovesAndSelectsTheEntryThatMovedUp) 
     prompt.answers = {c.answer};
     Open(ShapeE, 0);
     Pick(CoreList(), 1);
-    Click(QStringLiteral("button7"));
+    Click(QStringLiteral("deleteButton"));
     EXPECT_EQ(prompt.Texts(), std::vector<std::string>{DeleteCoreQuestion()});
     EXPECT_EQ(Items(CoreList()), c.list);
     EXPECT_EQ(CoreList()->currentIndex(), 1);
@@ -617,16 +617,16 @@ TEST_F(CoresDialogWindow, ApplyWithNothingSelectedKeepsTheDialogOpen) {
   };
   const Case cases[] = {
       {"empty list", ShapeETD, nullptr},
-      {"adding by data", ShapeE, "check1151"},
-      {"adding by dimensions", ShapeE, "check1149"},
-      {"RM refuses dimensions", ShapeRM, "check1149"},
+      {"adding by data", ShapeE, "addByData"},
+      {"adding by dimensions", ShapeE, "addByDimensions"},
+      {"RM refuses dimensions", ShapeRM, "addByDimensions"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     model.m_Ae = 1.5;
     Open(c.shape, 0);
     if (c.click) Click(U(c.click));
-    Click(QStringLiteral("button1"));
+    Click(QStringLiteral("applyButton"));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_NE(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(model.m_currentIndex, -1);
@@ -640,7 +640,7 @@ TEST_F(CoresDialogWindow, PickingN27ThenApplyHandsOverN27WithTheCoresNumbers) {
   EXPECT_EQ(MaterialList()->currentText(), U("N87"));
   Pick(MaterialList(), 0);
   EXPECT_EQ(MaterialList()->currentText(), U("N27"));
-  Click(QStringLiteral("button1"));
+  Click(QStringLiteral("applyButton"));
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
   const CoreData core = model.AppliedCore();
@@ -674,7 +674,7 @@ TEST_F(CoresDialogWindow, EnterAppliesEscapeAndTheCloseBoxCancelAndEveryEndDetac
     else if (how == "close box")
       dlg->close();
     else
-      Click(QStringLiteral("button2"));
+      Click(QStringLiteral("cancelButton"));
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), c.result);
     const bool applied = c.result == QDialog::Accepted;
@@ -694,7 +694,7 @@ TEST_F(CoresDialogWindow, ANewWindowOverTheSameModelOpensOnTheEntryLeftLastTime)
   dlg.reset();
   dlg = std::make_unique<CCoresDlg>(model);  // the members carry over, as the main window's object does
   EXPECT_EQ(CoreList()->currentText(), U("E 55/28/21 N87"));
-  EXPECT_TRUE(Get<QRadioButton>(QStringLiteral("radio1004"))->isChecked());
+  EXPECT_TRUE(Get<QRadioButton>(QStringLiteral("shapeE"))->isChecked());
 }
 
 // ---------------------------------------------------------------- pictures
@@ -708,11 +708,11 @@ TEST_F(CoresDialogWindow, ThePictureIsPaintedUnscaledInItsRectangle) {
     CorePicture picture;
   };
   const Case cases[] = {
-      {"radio1004", nullptr, CorePicture::PhotoE},     {"radio1004", "check1149", CorePicture::DrawingE},
-      {"radio1005", nullptr, CorePicture::PhotoEI},    {"radio1005", "check1149", CorePicture::DrawingEI},
-      {"radio1006", nullptr, CorePicture::PhotoERETD}, {"radio1007", "check1149", CorePicture::DrawingERETD},
-      {"radio1008", nullptr, CorePicture::PhotoR},     {"radio1008", "check1149", CorePicture::DrawingR},
-      {"radio1080", nullptr, CorePicture::PhotoRM},    {"radio1080", "check1151", CorePicture::PhotoRMSecond},
+      {"shapeE", nullptr, CorePicture::PhotoE},      {"shapeE", "addByDimensions", CorePicture::DrawingE},
+      {"shapeEi", nullptr, CorePicture::PhotoEI},    {"shapeEi", "addByDimensions", CorePicture::DrawingEI},
+      {"shapeEr", nullptr, CorePicture::PhotoERETD}, {"shapeEtd", "addByDimensions", CorePicture::DrawingERETD},
+      {"shapeRing", nullptr, CorePicture::PhotoR},   {"shapeRing", "addByDimensions", CorePicture::DrawingR},
+      {"shapeRm", nullptr, CorePicture::PhotoRM},    {"shapeRm", "addByData", CorePicture::PhotoRMSecond},
   };
   std::vector<QImage> seen;
   for (const Case& c : cases) {
@@ -745,7 +745,7 @@ TEST_F(CoresDialogWindow, ScreenshotsOfBrowsingAndAddingByDimensions) {
   ASSERT_TRUE(browse.save(folder + QStringLiteral("/cores-browse.png")));
 
   Pick(MaterialList(), 1);
-  Click(QStringLiteral("check1149"));
+  Click(QStringLiteral("addByDimensions"));
   Type(CoreList()->lineEdit(), QStringLiteral("42/21/15"));
   const QString typed[] = {"42", "29,5", "15", "12", "21", "14,8"};
   for (int f = FieldA; f <= Fieldh; ++f) Type(Field(f), typed[f]);

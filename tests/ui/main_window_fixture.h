@@ -1,6 +1,6 @@
 // The main window under test: a temporary working folder with a small
-// catalogue, message boxes recorded instead of shown, widgets found by the
-// object names of their control ids.
+// catalogue, message boxes recorded instead of shown, widgets found by their
+// object names (or by the control ids they keep).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "control_id.h"
 #include "coredb/editing.h"
 #include "engine/text.h"
 #include "settings/settings.h"
@@ -126,6 +127,13 @@ class MainWindowTest : public ::testing::Test {
     if (auto* label = window_->findChild<QLabel*>(QString::fromLatin1(name))) return label->text().toStdString();
     if (auto* edit = window_->findChild<QLineEdit*>(QString::fromLatin1(name))) return edit->text().toStdString();
     ADD_FAILURE() << "no static or edit " << name;
+    return {};
+  }
+  // The same, found by its control id.
+  std::string ShownById(int id) const {
+    if (auto* label = ChildWithControlId<QLabel>(*window_, id)) return label->text().toStdString();
+    if (auto* edit = ChildWithControlId<QLineEdit>(*window_, id)) return edit->text().toStdString();
+    ADD_FAILURE() << "no static or edit with id " << id;
     return {};
   }
 

@@ -42,26 +42,26 @@ struct ShownText {
   const char* text;
 };
 const ShownText kDefaultDesign[] = {
-    {"static1047", "R 40.0/25.0/11.0 Россия"},
-    {"static1046", "0.168"},
-    {"static1102", "1.323"},
-    {"static1125", "< 25"},
-    {"static1055", "200.0"},
-    {"static1053", "0.135"},
-    {"static1036", "0.590"},
-    {"static1031", "5 + 5"},
-    {"static1033", "0.63 x 10"},
-    {"static1032", "50.8"},
-    {"static1100", "мкГн"},
-    {"static1029", "0.900"},
-    {"static1131", "17.900"},
-    {"static1034", "14 + 14"},  // output 1: 14 turns per half, scheme 1
-    {"static1111", "25.0"},
+    {"coreName", "R 40.0/25.0/11.0 Россия"},
+    {"inductionValue", "0.168"},
+    {"coreLossValue", "1.323"},
+    {"overheatValue", "< 25"},
+    {"loadPowerValue", "200.0"},
+    {"windowFillValue", "0.135"},
+    {"skinDiameterValue", "0.590"},
+    {"primaryTurnsValue", "5 + 5"},
+    {"primaryWireValue", "0.63 x 10"},
+    {"inductanceValue", "50.8"},
+    {"inductanceUnit", "мкГн"},
+    {"magnetisingCurrentValue", "0.900"},
+    {"supplyCurrentValue", "17.900"},
+    {"outputTurns1", "14 + 14"},  // output 1: 14 turns per half, scheme 1
+    {"outputVoltageNom1", "25.0"},
     // Outputs 2 to 4 are not used: their fields stay empty.
-    {"static1039", ""},
-    {"static1040", ""},
-    {"static1112", ""},
-    {"static1093", ""},
+    {"outputTurns2", ""},
+    {"outputWire2", ""},
+    {"outputVoltageNom2", ""},
+    {"outputVoltageMax4", ""},
 };
 
 void ExpectDefaultDesign(const std::function<std::string(const char*)>& shown) {
@@ -109,25 +109,27 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsSelectsARingAndShowsPoints) {
   Open();
   EXPECT_TRUE(prompt_.log.empty());
   // The calculation turned the default commas into points and the window shows them.
-  EXPECT_EQ(Shown("edit1009"), "10.8");
-  EXPECT_EQ(Shown("edit1108"), "12");
-  EXPECT_EQ(Shown("edit1011"), "14.4");
-  for (const char* wire : {"edit1024", "edit1025", "edit1026", "edit1027", "edit1054"}) EXPECT_EQ(Shown(wire), "0.63");
-  EXPECT_EQ(Shown("edit1023"), "50");
-  EXPECT_EQ(Shown("edit1012"), "25");
-  EXPECT_EQ(Shown("edit1017"), "200");
-  EXPECT_TRUE(Find<QCheckBox>("check1028")->isChecked());
-  EXPECT_TRUE(Find<QRadioButton>("radio1099")->isChecked());  // R
-  EXPECT_TRUE(Find<QRadioButton>("radio1004")->isChecked());  // push-pull
-  EXPECT_TRUE(Find<QRadioButton>("radio1081")->isChecked());  // stabilised: "Есть"
-  EXPECT_TRUE(Find<QRadioButton>("radio1148")->isChecked());  // no fan: "Нет"
-  for (const char* scheme : {"radio1059", "radio1068", "radio1071", "radio1076"})
+  EXPECT_EQ(Shown("supplyMinimum"), "10.8");
+  EXPECT_EQ(Shown("supplyNominal"), "12");
+  EXPECT_EQ(Shown("supplyMaximum"), "14.4");
+  for (const char* wire : {"primaryWireDiameter", "outputWireDiameter1", "outputWireDiameter2", "outputWireDiameter3",
+                           "outputWireDiameter4"})
+    EXPECT_EQ(Shown(wire), "0.63");
+  EXPECT_EQ(Shown("frequency"), "50");
+  EXPECT_EQ(Shown("outputVoltage1"), "25");
+  EXPECT_EQ(Shown("outputPower1"), "200");
+  EXPECT_TRUE(Find<QCheckBox>("autoCoreSelection")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("coreShapeRing")->isChecked());     // R
+  EXPECT_TRUE(Find<QRadioButton>("topologyPushPull")->isChecked());  // push-pull
+  EXPECT_TRUE(Find<QRadioButton>("stabilizationOn")->isChecked());   // stabilised: "Есть"
+  EXPECT_TRUE(Find<QRadioButton>("coolingOff")->isChecked());        // no fan: "Нет"
+  for (const char* scheme : {"rectifier1Scheme1", "rectifier2Scheme1", "rectifier3Scheme1", "rectifier4Scheme1"})
     EXPECT_TRUE(Find<QRadioButton>(scheme)->isChecked()) << scheme;
   // The small ring comes first in the list but cannot pass 200 W.
-  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
-  EXPECT_EQ(Shown("static1055"), "200.0");
+  EXPECT_EQ(Shown("coreName"), "R 40.0/25.0/11.0 Россия");
+  EXPECT_EQ(Shown("loadPowerValue"), "200.0");
   // The keyboard focus starts on "Рассчитать!".
-  EXPECT_EQ(window_->focusWidget(), Find<QPushButton>("button1"));
+  EXPECT_EQ(window_->focusWidget(), Find<QPushButton>("calculateButton"));
 }
 
 TEST_F(MainWindowTest, StartWithSavedCoreShowsTheDefaultDesign) {
@@ -135,7 +137,7 @@ TEST_F(MainWindowTest, StartWithSavedCoreShowsTheDefaultDesign) {
   SaveState(SavedRing());
   Open();
   EXPECT_TRUE(prompt_.log.empty());
-  EXPECT_FALSE(Find<QCheckBox>("check1028")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("autoCoreSelection")->isChecked());
   ExpectDefaultDesign([this](const char* c) { return Shown(c); });
   EXPECT_EQ(window_->model().state().coreMaterial, "Россия"_cp);
 }
@@ -149,10 +151,10 @@ TEST_F(MainWindowTest, DamagedSettingsOpenWithDefaultsAndNoResults) {
   ASSERT_EQ(prompt_.log.size(), 1u);
   EXPECT_EQ(prompt_.log[0].kind, RecordingPrompt::kError);
   // No calculation: the defaults as typed, commas and all, and empty results.
-  EXPECT_EQ(Shown("edit1009"), "10,8");
-  EXPECT_EQ(Shown("edit1023"), "50");
-  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0");
-  for (int id : kResultIds) EXPECT_EQ(Shown(QStringLiteral("static%1").arg(id).toLatin1().constData()), "") << id;
+  EXPECT_EQ(Shown("supplyMinimum"), "10,8");
+  EXPECT_EQ(Shown("frequency"), "50");
+  EXPECT_EQ(Shown("coreName"), "R 40.0/25.0/11.0");
+  for (int id : kResultIds) EXPECT_EQ(ShownById(id), "") << id;
 }
 
 // --- commands ---------------------------------------------------------------
@@ -165,16 +167,18 @@ TEST_F(MainWindowTest, CalculateReadsWhatWasTyped) {
   };
   const Case cases[] = {
       {"button",
-       [](CKorvenaDlg& w) { QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("button1")), Qt::LeftButton); }},
+       [](CKorvenaDlg& w) {
+         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("calculateButton")), Qt::LeftButton);
+       }},
       {"Enter in the edit box typed into",
-       [](CKorvenaDlg& w) { QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("edit1023")), Qt::Key_Return); }},
+       [](CKorvenaDlg& w) { QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("frequency")), Qt::Key_Return); }},
       {"keypad Enter in another edit box",
        [](CKorvenaDlg& w) {
-         QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("edit1017")), Qt::Key_Enter, Qt::KeypadModifier);
+         QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("outputPower1")), Qt::Key_Enter, Qt::KeypadModifier);
        }},
       {"Enter on the check box",
        [](CKorvenaDlg& w) {
-         auto* check = w.findChild<QCheckBox*>(QStringLiteral("check1028"));
+         auto* check = w.findChild<QCheckBox*>(QStringLiteral("autoCoreSelection"));
          check->setFocus();
          QTest::keyClick(check, Qt::Key_Return);
        }},
@@ -187,8 +191,8 @@ TEST_F(MainWindowTest, CalculateReadsWhatWasTyped) {
     SaveState(saved);
     prompt_.log.clear();
     Open();
-    ASSERT_NE(Shown("static1046"), "0.168");
-    TypeInto(Find<QLineEdit>("edit1023"), "50");
+    ASSERT_NE(Shown("inductionValue"), "0.168");
+    TypeInto(Find<QLineEdit>("frequency"), "50");
     c.calculate(*window_);
     Settle();
     EXPECT_TRUE(window_->isVisible());
@@ -205,16 +209,16 @@ TEST_F(MainWindowTest, SupplyButtonsThroughRealClicks) {
     std::array<const char*, 3> shown;
   };
   const Case cases[] = {
-      {"mains then DC", {"radio1008", "radio1007"}, {nullptr, nullptr, nullptr}, {"270", "300", "330"}},
-      {"mains presets", {"radio1008"}, {nullptr, nullptr, nullptr}, {"198", "220", "242"}},
+      {"mains then DC", {"supplyMains", "supplyDc"}, {nullptr, nullptr, nullptr}, {"270", "300", "330"}},
+      {"mains presets", {"supplyMains"}, {nullptr, nullptr, nullptr}, {"198", "220", "242"}},
       // The comma ends the number: 230 x 1.364 = 313.72; an empty text gives 0.
-      {"typed mains texts to DC", {"radio1008", "radio1007"}, {"230,5", "", "250"}, {"314", "0", "341"}},
+      {"typed mains texts to DC", {"supplyMains", "supplyDc"}, {"230,5", "", "250"}, {"314", "0", "341"}},
       // 125 x 1.364 = 170.5 exactly: the half rounds away from zero.
-      {"a half rounds up", {"radio1008", "radio1007"}, {"125", "125", "125"}, {"171", "171", "171"}},
-      {"DC again changes nothing", {"radio1007"}, {"230,5", "", "250"}, {"230,5", "", "250"}},
-      {"mains again discards the typed texts", {"radio1008", "radio1008"}, {"1", "2", "3"}, {"198", "220", "242"}},
+      {"a half rounds up", {"supplyMains", "supplyDc"}, {"125", "125", "125"}, {"171", "171", "171"}},
+      {"DC again changes nothing", {"supplyDc"}, {"230,5", "", "250"}, {"230,5", "", "250"}},
+      {"mains again discards the typed texts", {"supplyMains", "supplyMains"}, {"1", "2", "3"}, {"198", "220", "242"}},
   };
-  const char* const supply[3] = {"edit1009", "edit1108", "edit1011"};
+  const char* const supply[3] = {"supplyMinimum", "supplyNominal", "supplyMaximum"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteCatalogue();
@@ -228,9 +232,9 @@ TEST_F(MainWindowTest, SupplyButtonsThroughRealClicks) {
       Settle();
     }
     for (int k = 0; k < 3; ++k) EXPECT_EQ(Shown(supply[k]), c.shown[static_cast<std::size_t>(k)]) << supply[k];
-    const bool dc = std::string(c.clicks.back()) == "radio1007";
-    EXPECT_EQ(Find<QRadioButton>("radio1007")->isChecked(), dc);
-    EXPECT_EQ(Find<QRadioButton>("radio1008")->isChecked(), !dc);
+    const bool dc = std::string(c.clicks.back()) == "supplyDc";
+    EXPECT_EQ(Find<QRadioButton>("supplyDc")->isChecked(), dc);
+    EXPECT_EQ(Find<QRadioButton>("supplyMains")->isChecked(), !dc);
     EXPECT_EQ(window_->model().state().supplyKind, dc ? DcSupply : MainsSupply);
     EXPECT_TRUE(prompt_.log.empty());
   }
@@ -249,10 +253,10 @@ TEST_F(MainWindowTest, StoredValuesOutsideTheirGroupsShowNothingAndSaveMinusOne)
     for (QAbstractButton* b : Find<QButtonGroup>(group)->buttons()) n += b->isChecked() ? 1 : 0;
     return n;
   };
-  EXPECT_EQ(checkedIn("group1004"), 0);
-  EXPECT_EQ(checkedIn("group1126"), 0);
-  EXPECT_EQ(checkedIn("group1071"), 0);
-  EXPECT_EQ(checkedIn("group1059"), 1);
+  EXPECT_EQ(checkedIn("topologyGroup"), 0);
+  EXPECT_EQ(checkedIn("coreShapeGroup"), 0);
+  EXPECT_EQ(checkedIn("rectifier3Group"), 0);
+  EXPECT_EQ(checkedIn("rectifier1Group"), 1);
   // No shape picture is painted: the rectangle shows the background only.
   QWidget* client = window_->clientArea();
   const QRect r = window_->pictureRect();
@@ -275,12 +279,12 @@ TEST_F(MainWindowTest, EveryExitSavesWhatTheWindowShows) {
     std::function<void(CKorvenaDlg&)> exit;
   };
   const Case cases[] = {
-      {"Выход", [](CKorvenaDlg& w) { QTest::mouseClick(w.findChild<QPushButton*>("button2"), Qt::LeftButton); }},
-      {"Esc", [](CKorvenaDlg& w) { QTest::keyClick(w.findChild<QLineEdit*>("edit1012"), Qt::Key_Escape); }},
+      {"Выход", [](CKorvenaDlg& w) { QTest::mouseClick(w.findChild<QPushButton*>("exitButton"), Qt::LeftButton); }},
+      {"Esc", [](CKorvenaDlg& w) { QTest::keyClick(w.findChild<QLineEdit*>("outputVoltage1"), Qt::Key_Escape); }},
       {"close box", [](CKorvenaDlg& w) { w.close(); }},
       {"Enter on the focused Выход",
        [](CKorvenaDlg& w) {
-         auto* button = w.findChild<QPushButton*>("button2");
+         auto* button = w.findChild<QPushButton*>("exitButton");
          button->setFocus();
          QTest::keyClick(button, Qt::Key_Return);
        }},
@@ -290,9 +294,9 @@ TEST_F(MainWindowTest, EveryExitSavesWhatTheWindowShows) {
     WriteCatalogue();
     QFile::remove(QString::fromStdString(Path("Korvena.ini")));
     Open();
-    TypeInto(Find<QLineEdit>("edit1023"), "75");
-    Click(Find<QRadioButton>("radio1006"));  // full bridge
-    Click(Find<QCheckBox>("check1028"));     // automatic selection off
+    TypeInto(Find<QLineEdit>("frequency"), "75");
+    Click(Find<QRadioButton>("topologyFullBridge"));  // full bridge
+    Click(Find<QCheckBox>("autoCoreSelection"));      // automatic selection off
     c.exit(*window_);
     Settle();
     EXPECT_FALSE(window_->isVisible());
@@ -336,13 +340,13 @@ TEST_F(MainWindowTest, WarningsComeInOrderOverTheNewResults) {
   WatchingPrompt watching;
   Open(&watching);
   ASSERT_TRUE(watching.log.empty());
-  ASSERT_EQ(Shown("static1055"), "200.0");
-  watching.look = [this] { return Shown("static1055"); };
+  ASSERT_EQ(Shown("loadPowerValue"), "200.0");
+  watching.look = [this] { return Shown("loadPowerValue"); };
   // A nominal supply above the maximum: the turns are set for 14.4 V, the
   // loss is taken at 20 V and the core overheats; 1000 W overloads it.
-  TypeInto(Find<QLineEdit>("edit1108"), "20");
-  TypeInto(Find<QLineEdit>("edit1017"), "1000");
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  TypeInto(Find<QLineEdit>("supplyNominal"), "20");
+  TypeInto(Find<QLineEdit>("outputPower1"), "1000");
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   const auto texts = watching.Texts();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], kOverheat);
@@ -350,7 +354,7 @@ TEST_F(MainWindowTest, WarningsComeInOrderOverTheNewResults) {
   EXPECT_EQ(texts[2].rfind(kFillHead, 0), 0u);
   // Every box stood over the new results, not over the old ones.
   EXPECT_EQ(watching.seen, std::vector<std::string>(3, "1000.0"));
-  EXPECT_EQ(Shown("static1125"), "> 55");
+  EXPECT_EQ(Shown("overheatValue"), "> 55");
 }
 
 TEST_F(MainWindowTest, ALongSearchRefreshesTheWidgetsOnce) {
@@ -361,12 +365,12 @@ TEST_F(MainWindowTest, ALongSearchRefreshesTheWidgetsOnce) {
   catalogue += FormatCoreRecord("R 40.0/25.0/11.0 Россия"_cp, "82.50", "490.0", "102.1", "8.423", "2000");
   WriteFile("BaseCores.txt", catalogue);
   Open();
-  TypeInto(Find<QLineEdit>("edit1023"), "60");
+  TypeInto(Find<QLineEdit>("frequency"), "60");
   const int before = window_->refreshCount();
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
   EXPECT_EQ(window_->refreshCount(), before + 1);
-  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
+  EXPECT_EQ(Shown("coreName"), "R 40.0/25.0/11.0 Россия");
   EXPECT_TRUE(prompt_.log.empty());
 }
 
@@ -378,21 +382,21 @@ TEST_F(MainWindowTest, ShapeButtonsRecalculateAndRepaint) {
   ASSERT_NE(window_->CorePicture(ShapeR), nullptr);
   EXPECT_EQ(Pixels(client, r), Expected(client, r, window_->CorePicture(ShapeR)));
 
-  Click(Find<QRadioButton>("radio1126"));  // "Е"
+  Click(Find<QRadioButton>("coreShapeE"));  // "Е"
   Settle();
   EXPECT_EQ(window_->model().state().coreShape, ShapeE);
-  EXPECT_EQ(Shown("static1047"), "E 42/21/15 N87");  // the automatic selection took the E core
+  EXPECT_EQ(Shown("coreName"), "E 42/21/15 N87");  // the automatic selection took the E core
   ASSERT_NE(window_->CorePicture(ShapeE), nullptr);
   EXPECT_EQ(Pixels(client, r), Expected(client, r, window_->CorePicture(ShapeE)));
   EXPECT_NE(Expected(client, r, window_->CorePicture(ShapeE)), Expected(client, r, window_->CorePicture(ShapeR)));
 
   // A click on the button that is already checked still recalculates.
-  const std::string before = Shown("static1046");
-  TypeInto(Find<QLineEdit>("edit1023"), "100");
-  Click(Find<QRadioButton>("radio1126"));
+  const std::string before = Shown("inductionValue");
+  TypeInto(Find<QLineEdit>("frequency"), "100");
+  Click(Find<QRadioButton>("coreShapeE"));
   Settle();
-  EXPECT_NE(Shown("static1046"), before);
-  EXPECT_EQ(Shown("static1046"), Utf8FromCp1251(window_->model().result().inductionText));
+  EXPECT_NE(Shown("inductionValue"), before);
+  EXPECT_EQ(Shown("inductionValue"), Utf8FromCp1251(window_->model().result().inductionText));
 
   // ER and ETD share one picture.
   EXPECT_EQ(window_->CorePicture(ShapeER)->toImage(), window_->CorePicture(ShapeETD)->toImage());
@@ -403,23 +407,23 @@ TEST_F(MainWindowTest, ShapeButtonsRecalculateAndRepaint) {
 TEST_F(MainWindowTest, CoreSelectionCancelledTurnsTheAutomaticSelectionOff) {
   WriteCatalogue();
   Open();
-  ASSERT_TRUE(Find<QCheckBox>("check1028")->isChecked());
-  TypeInto(Find<QLineEdit>("edit1023"), "100");
-  const std::string before = Shown("static1046");
+  ASSERT_TRUE(Find<QCheckBox>("autoCoreSelection")->isChecked());
+  TypeInto(Find<QLineEdit>("frequency"), "100");
+  const std::string before = Shown("inductionValue");
   bool checkedWhileOpen = true;
   QString opened;
   WhenModal([&](QWidget* dialog) {
     opened = dialog->objectName();
-    checkedWhileOpen = window_->findChild<QCheckBox*>("check1028")->isChecked();
-    QTest::mouseClick(dialog->findChild<QPushButton*>("button2"), Qt::LeftButton);  // "Отмена"
+    checkedWhileOpen = window_->findChild<QCheckBox*>("autoCoreSelection")->isChecked();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);  // "Отмена"
   });
-  QTest::mouseClick(Find<QPushButton>("button3"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("coreSelectionButton"), Qt::LeftButton);
   Settle();
-  EXPECT_EQ(opened, "dialog155");
+  EXPECT_EQ(opened, "coresDialog");
   EXPECT_FALSE(checkedWhileOpen);  // cleared before the dialog opened
-  EXPECT_FALSE(Find<QCheckBox>("check1028")->isChecked());
-  EXPECT_EQ(Shown("static1046"), before);  // no calculation
-  EXPECT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
+  EXPECT_FALSE(Find<QCheckBox>("autoCoreSelection")->isChecked());
+  EXPECT_EQ(Shown("inductionValue"), before);  // no calculation
+  EXPECT_EQ(Shown("coreName"), "R 40.0/25.0/11.0 Россия");
 }
 
 TEST_F(MainWindowTest, CoreSelectionAppliedTakesTheCoreAndItsShape) {
@@ -428,16 +432,16 @@ TEST_F(MainWindowTest, CoreSelectionAppliedTakesTheCoreAndItsShape) {
   QString opened;
   WhenModal([&](QWidget* dialog) {
     opened = dialog->objectName();
-    Click(dialog->findChild<QRadioButton*>("radio1004"));                           // its "Е"
-    QTest::mouseClick(dialog->findChild<QPushButton*>("button1"), Qt::LeftButton);  // "Применить"
+    Click(dialog->findChild<QRadioButton*>("shapeE"));                                  // its "Е"
+    QTest::mouseClick(dialog->findChild<QPushButton*>("applyButton"), Qt::LeftButton);  // "Применить"
   });
-  QTest::mouseClick(Find<QPushButton>("button3"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("coreSelectionButton"), Qt::LeftButton);
   Settle();
-  EXPECT_EQ(opened, "dialog155");
-  EXPECT_TRUE(Find<QRadioButton>("radio1126")->isChecked());
-  EXPECT_EQ(Shown("static1047"), "E 42/21/15 N87");
-  EXPECT_FALSE(Find<QCheckBox>("check1028")->isChecked());
-  EXPECT_EQ(Shown("static1046"), Utf8FromCp1251(window_->model().result().inductionText));
+  EXPECT_EQ(opened, "coresDialog");
+  EXPECT_TRUE(Find<QRadioButton>("coreShapeE")->isChecked());
+  EXPECT_EQ(Shown("coreName"), "E 42/21/15 N87");
+  EXPECT_FALSE(Find<QCheckBox>("autoCoreSelection")->isChecked());
+  EXPECT_EQ(Shown("inductionValue"), Utf8FromCp1251(window_->model().result().inductionText));
   QWidget* client = window_->clientArea();
   EXPECT_EQ(Pixels(client, window_->pictureRect()),
             Expected(client, window_->pictureRect(), window_->CorePicture(ShapeE)));
@@ -453,9 +457,9 @@ TEST_F(MainWindowTest, AboutBox) {
   WhenModal([&](QWidget* dialog) {
     title = dialog->windowTitle();
     size = dialog->size();
-    auto* ok = dialog->findChild<QPushButton*>("button1");
+    auto* ok = dialog->findChild<QPushButton*>("okButton");
     okText = ok->text();
-    auto* name = dialog->findChild<QLabel*>("label1");
+    auto* name = dialog->findChild<QLabel*>("versionLabel");
     ASSERT_NE(name, nullptr);
     nameText = name->text();
     EXPECT_TRUE(ok->isDefault());
@@ -465,7 +469,7 @@ TEST_F(MainWindowTest, AboutBox) {
     shot.save(QStringLiteral(KORVENA_BINARY_DIR "/screenshots/about-box.png"));
     QTest::keyClick(ok, Qt::Key_Return);
   });
-  QAction* about = window_->findChild<QAction*>("menu57664");
+  QAction* about = window_->findChild<QAction*>("menuAbout");
   ASSERT_NE(about, nullptr);
   about->trigger();
   EXPECT_EQ(title, "О програме");
@@ -517,25 +521,25 @@ TEST_F(MainWindowTest, ControlsSitAtTheirDialogUnitRectangles) {
     QRect px;
   };
   const Case cases[] = {
-      {"edit1023", QRect(450, 195, 36, 20)},     // 300,120 24 x 12
-      {"edit1009", QRect(395, 146, 36, 20)},     // 263,90
-      {"button1", QRect(585, 488, 75, 23)},      // 390,300 50 x 14
-      {"button3", QRect(728, 106, 105, 23)},     // 485,65 70 x 14
-      {"static1047", QRect(660, 179, 150, 13)},  // 440,110 100 x 8
-      {"static1053", QRect(758, 260, 45, 16)},   // 505,160 30 x 10
-      {"radio1126", QRect(735, 33, 38, 16)},     // 490,20 25 x 10
-      {"radio1078", QRect(311, 343, 15, 16)},    // 207,211 10 x 10
-      {"check1028", QRect(540, 138, 300, 16)},   // 360,85 200 x 10
-      {"static1030", QRect(683, 390, 36, 26)},   // 455,240 24 x 16
+      {"frequency", QRect(450, 195, 36, 20)},               // 300,120 24 x 12
+      {"supplyMinimum", QRect(395, 146, 36, 20)},           // 263,90
+      {"calculateButton", QRect(585, 488, 75, 23)},         // 390,300 50 x 14
+      {"coreSelectionButton", QRect(728, 106, 105, 23)},    // 485,65 70 x 14
+      {"coreName", QRect(660, 179, 150, 13)},               // 440,110 100 x 8
+      {"windowFillValue", QRect(758, 260, 45, 16)},         // 505,160 30 x 10
+      {"coreShapeE", QRect(735, 33, 38, 16)},               // 490,20 25 x 10
+      {"rectifier4Scheme3", QRect(311, 343, 15, 16)},       // 207,211 10 x 10
+      {"autoCoreSelection", QRect(540, 138, 300, 16)},      // 360,85 200 x 10
+      {"outputVoltageMinHeader", QRect(683, 390, 36, 26)},  // 455,240 24 x 16
   };
   for (const Case& c : cases) EXPECT_EQ(Find<QWidget>(c.control)->geometry(), c.px) << c.control;
   // The shape picture rectangle, 370,12 - 470,84.
   EXPECT_EQ(window_->pictureRect(), QRect(555, 20, 150, 117));
   // Fixed pictures at their positions, at their own sizes.
   const Case pictures[] = {
-      {"picture1000", QRect(15, 20, 150, 91)},   {"picture1001", QRect(180, 20, 161, 91)},
-      {"picture1002", QRect(360, 20, 150, 91)},  {"picture1056", QRect(30, 414, 138, 65)},
-      {"picture1057", QRect(195, 414, 138, 65)}, {"picture1058", QRect(360, 414, 138, 65)},
+      {"pushPullPicture", QRect(15, 20, 150, 91)},     {"halfBridgePicture", QRect(180, 20, 161, 91)},
+      {"fullBridgePicture", QRect(360, 20, 150, 91)},  {"rectifierPicture1", QRect(30, 414, 138, 65)},
+      {"rectifierPicture2", QRect(195, 414, 138, 65)}, {"rectifierPicture3", QRect(360, 414, 138, 65)},
   };
   for (const Case& c : pictures) {
     auto* picture = Find<QLabel>(c.control);
@@ -626,16 +630,17 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
 
   // Every result field filled: mains, outputs not regulated, four outputs with
   // all three rectifiers, so the minimum and maximum columns show too.
-  Click(Find<QRadioButton>("radio1008"));
-  Click(Find<QRadioButton>("radio1080"));
-  const ShownText outputs[] = {{"edit1013", "12"}, {"edit1018", "60"},  {"edit1014", "5"},
-                               {"edit1019", "25"}, {"edit1048", "150"}, {"edit1049", "30"}};
+  Click(Find<QRadioButton>("supplyMains"));
+  Click(Find<QRadioButton>("stabilizationOff"));
+  const ShownText outputs[] = {{"outputVoltage2", "12"}, {"outputPower2", "60"},    {"outputVoltage3", "5"},
+                               {"outputPower3", "25"},   {"outputVoltage4", "150"}, {"outputPower4", "30"}};
   for (const ShownText& o : outputs) TypeInto(Find<QLineEdit>(o.control), o.text);
-  Click(Find<QRadioButton>("radio1069"));
-  Click(Find<QRadioButton>("radio1078"));
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  Click(Find<QRadioButton>("rectifier2Scheme2"));
+  Click(Find<QRadioButton>("rectifier4Scheme3"));
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
-  for (const char* field : {"static1037", "static1091", "static1050", "static1093", "static1087", "static1089"})
+  for (const char* field : {"outputVoltageMin1", "outputVoltageMin4", "outputVoltageMax1", "outputVoltageMax4",
+                            "outputTurns4", "outputWire4"})
     EXPECT_FALSE(Shown(field).empty()) << field;
   EXPECT_GE(labelsFit(), 80);
   QDir().mkpath(QStringLiteral(KORVENA_BINARY_DIR "/screenshots"));
@@ -645,9 +650,9 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   // turns at once (none stays Russian) and still fits its control.
   ASSERT_TRUE(SetLanguage(Language::English));
   Settle();
-  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Calculate!");
+  EXPECT_EQ(Find<QPushButton>("calculateButton")->text().toStdString(), "Calculate!");
   for (QWidget* w : window_->clientArea()->findChildren<QWidget*>()) {
-    if (w->objectName() == QLatin1String("static1047")) continue;  // the core's name: catalogue data
+    if (w->objectName() == QLatin1String("coreName")) continue;  // the core's name: catalogue data
     QString text;
     if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
@@ -665,14 +670,14 @@ TEST_F(MainWindowTest, EveryTextFitsItsRectangle) {
   }
   ASSERT_TRUE(SetLanguage(Language::Russian));
   Settle();
-  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Рассчитать!");
+  EXPECT_EQ(Find<QPushButton>("calculateButton")->text().toStdString(), "Рассчитать!");
 }
 
 TEST_F(MainWindowTest, TabOrderRunsOverButtonsEditsAndTheCheckBox) {
   WriteCatalogue();
   Open();
   std::vector<std::string> order;
-  QWidget* start = Find<QWidget>("button1");
+  QWidget* start = Find<QWidget>("calculateButton");
   QWidget* w = start;
   do {
     if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() &&
@@ -680,10 +685,12 @@ TEST_F(MainWindowTest, TabOrderRunsOverButtonsEditsAndTheCheckBox) {
       order.push_back(w->objectName().toStdString());
     w = w->nextInFocusChain();
   } while (w != start && order.size() < 100);
-  const std::vector<std::string> expected = {"button1",  "button2",  "button3",  "edit1009", "edit1108", "edit1011",
-                                             "edit1023", "edit1012", "edit1013", "edit1014", "edit1048", "edit1017",
-                                             "edit1018", "edit1019", "edit1049", "edit1024", "edit1025", "edit1026",
-                                             "edit1027", "edit1054", "check1028"};
+  const std::vector<std::string> expected = {
+      "calculateButton",     "exitButton",          "coreSelectionButton", "supplyMinimum",       "supplyNominal",
+      "supplyMaximum",       "frequency",           "outputVoltage1",      "outputVoltage2",      "outputVoltage3",
+      "outputVoltage4",      "outputPower1",        "outputPower2",        "outputPower3",        "outputPower4",
+      "primaryWireDiameter", "outputWireDiameter1", "outputWireDiameter2", "outputWireDiameter3", "outputWireDiameter4",
+      "autoCoreSelection"};
   EXPECT_EQ(order, expected);
   // No push button is the default button.
   for (QPushButton* b : window_->findChildren<QPushButton*>()) {
@@ -705,26 +712,26 @@ TEST_F(MainWindowTest, ToolTips) {
   };
   const std::string secondary = "Сюда вводится желаемый диаметр проводов вторичных обмоток.";
   const ShownText controls[] = {
-      {"edit1023",
+      {"frequency",
        "Диапазон вводимой частоты 25 - 300 кГц. Вводить следует частоту преобразования. Частота преобразования "
        "в 2 раза меньше частоты задающего генератора микросхемы."},
-      {"radio1015",
+      {"controllerTl494",
        "Этот переключатель используется для TL494 и ей подобных мелкосхем, у которых максимальный рабочий цикл "
        "(duty cicle) не зависит от частоты."},
-      {"radio1016",
+      {"controllerIr2153",
        "Этот переключатель используется для мелкосхем, у которых мертвое время (dead time) либо фиксированное, "
        "как у IR2153, либо задается внешними элементами, как у SG3525, и не зависит от частоты."},
-      {"edit1024", "Сюда вводится желаемый диаметр провода первичной обмотки."},
-      {"edit1025", secondary.c_str()},
-      {"edit1026", secondary.c_str()},
-      {"edit1027", secondary.c_str()},
-      {"edit1054", secondary.c_str()},
+      {"primaryWireDiameter", "Сюда вводится желаемый диаметр провода первичной обмотки."},
+      {"outputWireDiameter1", secondary.c_str()},
+      {"outputWireDiameter2", secondary.c_str()},
+      {"outputWireDiameter3", secondary.c_str()},
+      {"outputWireDiameter4", secondary.c_str()},
   };
   for (const ShownText& c : controls) EXPECT_EQ(tips.ToolTextAt(centre(c.control)).toStdString(), c.text) << c.control;
-  EXPECT_TRUE(tips.ToolTextAt(centre("edit1012")).isEmpty());
+  EXPECT_TRUE(tips.ToolTextAt(centre("outputVoltage1")).isEmpty());
 
   // The pointer coming to rest over a control brings its tip up.
-  QTest::mouseMove(Find<QWidget>("edit1024"));
+  QTest::mouseMove(Find<QWidget>("primaryWireDiameter"));
   for (int waited = 0; !tips.TipWindow() && waited < 3000; waited += 20) QTest::qWait(20);
   ASSERT_NE(tips.TipWindow(), nullptr);
   EXPECT_EQ(tips.TipWindow()->text().toStdString(), "Сюда вводится желаемый диаметр провода первичной обмотки.");
@@ -747,7 +754,7 @@ TEST_F(MainWindowTest, ToolTips) {
   EXPECT_EQ(tips.ToolRect(1050), QRect(788, 398, 30, 86));
   // 1034 is (548, 423); 1089 ends at x 668.
   EXPECT_EQ(tips.ToolRect(1034), QRect(548, 398, 120, 86));
-  EXPECT_EQ(tips.ToolTextAt(centre("static1029")).toStdString(),
+  EXPECT_EQ(tips.ToolTextAt(centre("magnetisingCurrentValue")).toStdString(),
             "Для пуш-пула рассчитывается индуктивность одной половины обмотки");
 
   // The four column tips follow the calculation.
@@ -758,8 +765,8 @@ TEST_F(MainWindowTest, ToolTips) {
   EXPECT_EQ(tips.ToolText(1034), Qs(r.chokeList));
   EXPECT_EQ(tips.ToolText(1037).toStdString().rfind("Минимальная амплитуда вторичных обмоток, Вольт\n1. ", 0), 0u);
   const QString chokeBefore = tips.ToolText(1034);
-  TypeInto(Find<QLineEdit>("edit1023"), "100");
-  QTest::keyClick(Find<QLineEdit>("edit1023"), Qt::Key_Return);
+  TypeInto(Find<QLineEdit>("frequency"), "100");
+  QTest::keyClick(Find<QLineEdit>("frequency"), Qt::Key_Return);
   Settle();
   EXPECT_NE(tips.ToolText(1034), chokeBefore);
   EXPECT_EQ(tips.ToolText(1034), Qs(window_->model().result().chokeList));
@@ -776,22 +783,22 @@ TEST_F(MainWindowTest, ResultsAreEmptiedWhenACalculationEndsWithoutADesign) {
       {"catalogue moved away, frequency changed",
        [this] {
          ASSERT_EQ(std::remove(Path("BaseCores.txt").c_str()), 0);
-         TypeInto(Find<QLineEdit>("edit1023"), "200");
+         TypeInto(Find<QLineEdit>("frequency"), "200");
        }},
-      {"frequency refused", [this] { TypeInto(Find<QLineEdit>("edit1023"), "0"); }},
+      {"frequency refused", [this] { TypeInto(Find<QLineEdit>("frequency"), "0"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     WriteCatalogue();
     Open();
-    ASSERT_EQ(Shown("static1055"), "200.0");
+    ASSERT_EQ(Shown("loadPowerValue"), "200.0");
     prompt_.log.clear();
     c.change();
-    QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
     Settle();
     EXPECT_EQ(prompt_.log.size(), 1u);
     for (const ShownText& s : kDefaultDesign) {
-      if (std::string(s.control) == "static1047") continue;  // the core's name, not a result
+      if (std::string(s.control) == "coreName") continue;  // the core's name, not a result
       EXPECT_EQ(Shown(s.control), "") << s.control;
     }
   }
@@ -803,21 +810,23 @@ TEST_F(MainWindowTest, AResultWiderThanItsFieldIsShownWhole) {
   WriteCatalogue();
   SaveState(SavedRing());
   Open();
-  QLabel* turns = Find<QLabel>("static1031");
+  QLabel* turns = Find<QLabel>("primaryTurnsValue");
   const QRect home = turns->geometry();
-  for (const char* supply : {"edit1009", "edit1108", "edit1011"}) TypeInto(Find<QLineEdit>(supply), "10000");
-  TypeInto(Find<QLineEdit>("edit1023"), "1");
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  for (const char* supply : {"supplyMinimum", "supplyNominal", "supplyMaximum"})
+    TypeInto(Find<QLineEdit>(supply), "10000");
+  TypeInto(Find<QLineEdit>("frequency"), "1");
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
-  const std::string text = Shown("static1031");
+  const std::string text = Shown("primaryTurnsValue");
   ASSERT_GT(turns->fontMetrics().horizontalAdvance(turns->text()), home.width()) << text;
   EXPECT_GE(turns->width(), turns->fontMetrics().horizontalAdvance(turns->text()));
   EXPECT_EQ(turns->geometry().right(), home.right());  // right-aligned: it grows to the left
   EXPECT_EQ(turns->geometry().top(), home.top());
 
-  for (const char* supply : {"edit1009", "edit1108", "edit1011"}) TypeInto(Find<QLineEdit>(supply), "12");
-  TypeInto(Find<QLineEdit>("edit1023"), "50");
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  for (const char* supply : {"supplyMinimum", "supplyNominal", "supplyMaximum"})
+    TypeInto(Find<QLineEdit>(supply), "12");
+  TypeInto(Find<QLineEdit>("frequency"), "50");
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
   EXPECT_EQ(turns->geometry(), home);
 }
@@ -876,25 +885,25 @@ TEST_F(MainWindowTest, LanguageMenuSwitchesAtOnceRemembersAndLeavesTheFilesAlone
   Settle();
   EXPECT_EQ(CurrentLanguage(), Language::English);
   EXPECT_EQ(SavedLanguage(), Language::English);
-  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Calculate!");
+  EXPECT_EQ(Find<QPushButton>("calculateButton")->text().toStdString(), "Calculate!");
   EXPECT_EQ(window_->menuBar()->actions()[0]->text().toStdString(), "About... ");
   EXPECT_EQ(window_->windowTitle().toStdString(),
             "Korvena - Pulse transformer design for double-ended converters (Version 1800)");
   // The words among the results: the engine's unit and the tooltip lists' headers.
-  const std::string unit = Shown("static1100");
+  const std::string unit = Shown("inductanceUnit");
   EXPECT_TRUE(unit == "mH" || unit == "\xC2\xB5H") << unit;
   EXPECT_TRUE(window_->toolTips().ToolText(1034).startsWith(QStringLiteral("Output choke inductance, \u00B5H\n1. ")))
       << window_->toolTips().ToolText(1034).toStdString();
   EXPECT_TRUE(window_->toolTips().ToolText(1062).startsWith(
       QStringLiteral("For push-pull, the inductance of one half of the winding")));
   // A refused input is told in English.
-  TypeInto(Find<QLineEdit>("edit1023"), "5000");
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  TypeInto(Find<QLineEdit>("frequency"), "5000");
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
   ASSERT_FALSE(prompt_.log.empty());
   EXPECT_EQ(prompt_.log.back().text, "The switching frequency must be a number from 1 to 2000 kHz.");
-  TypeInto(Find<QLineEdit>("edit1023"), "50");
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  TypeInto(Find<QLineEdit>("frequency"), "50");
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
 
   window_->reject();
@@ -909,7 +918,7 @@ TEST_F(MainWindowTest, LanguageMenuSwitchesAtOnceRemembersAndLeavesTheFilesAlone
   Settle();
   EXPECT_EQ(CurrentLanguage(), Language::Russian);
   EXPECT_EQ(SavedLanguage(), Language::Russian);
-  EXPECT_EQ(Find<QPushButton>("button1")->text().toStdString(), "Рассчитать!");
+  EXPECT_EQ(Find<QPushButton>("calculateButton")->text().toStdString(), "Рассчитать!");
   EXPECT_TRUE(window_->toolTips().ToolText(1034).startsWith(QStringLiteral("Индуктивность дросселя, мкГн\n1. ")));
 }
 

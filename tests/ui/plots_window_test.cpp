@@ -77,7 +77,7 @@ TEST_F(PlotsWindowTest, OpensBesideTheMainWindowWithBothTabsDrawn) {
   EXPECT_FALSE(plots.isModal());
   EXPECT_EQ(plots.windowTitle().toStdString(), "Графики");
   // The main window still answers while the plots are open.
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   EXPECT_TRUE(plots.isVisible());
 
   QChart* loss = plots.Charts(PlotTab::Frequency)[0];
@@ -121,8 +121,8 @@ TEST_F(PlotsWindowTest, HoveringAPointShowsItsValuesAndACoresName) {
 TEST_F(PlotsWindowTest, FollowsTheMainWindowsCalculations) {
   CPlotsDlg& plots = OpenPlots();
   EXPECT_EQ(plots.model().frequency().current.x, 50);
-  TypeInto(Find<QLineEdit>("edit1023"), "120");
-  QTest::mouseClick(Find<QPushButton>("button1"), Qt::LeftButton);
+  TypeInto(Find<QLineEdit>("frequency"), "120");
+  QTest::mouseClick(Find<QPushButton>("calculateButton"), Qt::LeftButton);
   Settle();
   EXPECT_EQ(plots.model().frequency().current.x, 120);
   EXPECT_EQ(plots.model().frequency().current.coreLoss, window_->model().result().coreLoss);

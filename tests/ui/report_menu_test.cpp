@@ -47,7 +47,8 @@ TEST_F(ReportMenuTest, SavedReportsAreTheDesignShownAndTheFolderIsRemembered) {
   const QString page = QString::fromUtf8(html.readAll());
   EXPECT_TRUE(page.contains(QStringLiteral("Расчёт импульсного трансформатора")));
   // The result texts the window shows are the report's.
-  for (const char* id : {"static1046", "static1102", "static1031", "static1033", "static1131"}) {
+  for (const char* id :
+       {"inductionValue", "coreLossValue", "primaryTurnsValue", "primaryWireValue", "supplyCurrentValue"}) {
     const std::string shown = Shown(id);
     ASSERT_FALSE(shown.empty()) << id;
     EXPECT_TRUE(page.contains(QString::fromStdString(">" + shown + "<"))) << id << " " << shown;

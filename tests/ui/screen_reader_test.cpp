@@ -63,27 +63,27 @@ TEST_F(MainWindowTest, CommandsActOnValuesThatWereNotTyped) {
     WriteCatalogue();
     SaveState(SavedRing());
     Open();
-    ASSERT_EQ(Shown("static1046"), "0.168");
-    way.setText(Find<QLineEdit>("edit1023"), QStringLiteral("100"));
-    way.check(Find<QRadioButton>("radio1008"));  // "Сетевое"
+    ASSERT_EQ(Shown("inductionValue"), "0.168");
+    way.setText(Find<QLineEdit>("frequency"), QStringLiteral("100"));
+    way.check(Find<QRadioButton>("supplyMains"));  // "Сетевое"
     Settle();
     // The supply button's command ran as for a click: the mains presets.
-    EXPECT_EQ(Shown("edit1009"), "198");
-    EXPECT_EQ(Shown("edit1108"), "220");
-    EXPECT_EQ(Shown("edit1011"), "242");
-    Press(Find<QPushButton>("button1"));
+    EXPECT_EQ(Shown("supplyMinimum"), "198");
+    EXPECT_EQ(Shown("supplyNominal"), "220");
+    EXPECT_EQ(Shown("supplyMaximum"), "242");
+    Press(Find<QPushButton>("calculateButton"));
     Settle();
-    EXPECT_EQ(Shown("edit1023"), "100");
-    EXPECT_TRUE(Find<QRadioButton>("radio1008")->isChecked());
+    EXPECT_EQ(Shown("frequency"), "100");
+    EXPECT_TRUE(Find<QRadioButton>("supplyMains")->isChecked());
     EXPECT_EQ(window_->model().state().frequencyText, "100");
     EXPECT_EQ(window_->model().state().supplyKind, MainsSupply);
-    EXPECT_EQ(Shown("static1046"), Utf8FromCp1251(window_->model().result().inductionText));
-    EXPECT_NE(Shown("static1046"), "0.168") << "calculated with the old frequency and supply";
+    EXPECT_EQ(Shown("inductionValue"), Utf8FromCp1251(window_->model().result().inductionText));
+    EXPECT_NE(Shown("inductionValue"), "0.168") << "calculated with the old frequency and supply";
 
     // Exit saves what the window shows, the check box included.
-    way.setText(Find<QLineEdit>("edit1012"), QStringLiteral("24"));
-    way.check(Find<QCheckBox>("check1028"));
-    Press(Find<QPushButton>("button2"));
+    way.setText(Find<QLineEdit>("outputVoltage1"), QStringLiteral("24"));
+    way.check(Find<QCheckBox>("autoCoreSelection"));
+    Press(Find<QPushButton>("exitButton"));
     Settle();
     MainFormState back;
     ASSERT_EQ(DecodeSettings(ReadFile("Korvena.ini"), back), SettingsStatus::Loaded);
@@ -99,10 +99,10 @@ TEST_F(MainWindowTest, AShapeButtonCheckedWithoutAClickRecalculatesOnce) {
     SCOPED_TRACE(way.name);
     WriteCatalogue();
     Open();
-    ASSERT_EQ(Shown("static1047"), "R 40.0/25.0/11.0 Россия");
-    way.check(Find<QRadioButton>("radio1126"));  // "Е"
+    ASSERT_EQ(Shown("coreName"), "R 40.0/25.0/11.0 Россия");
+    way.check(Find<QRadioButton>("coreShapeE"));  // "Е"
     Settle();
-    EXPECT_EQ(Shown("static1047"), "E 42/21/15 N87");
+    EXPECT_EQ(Shown("coreName"), "E 42/21/15 N87");
     EXPECT_EQ(window_->model().state().coreShape, ShapeE);
   }
 }
@@ -112,13 +112,13 @@ TEST_F(MainWindowTest, AClickRunsTheButtonsCommandOnceNotTwice) {
   // with warnings counts the runs: each calculation raises the same boxes.
   WriteCatalogue();
   Open();
-  TypeInto(Find<QLineEdit>("edit1017"), "1000");
+  TypeInto(Find<QLineEdit>("outputPower1"), "1000");
   prompt_.log.clear();
-  ClickBox(Find<QRadioButton>("radio1126"));  // "Е", not checked before
+  ClickBox(Find<QRadioButton>("coreShapeE"));  // "Е", not checked before
   Settle();
   const std::vector<std::string> byClick = prompt_.Texts();
   prompt_.log.clear();
-  Press(Find<QPushButton>("button1"));
+  Press(Find<QPushButton>("calculateButton"));
   Settle();
   ASSERT_FALSE(prompt_.log.empty()) << "the design should raise warnings";
   EXPECT_EQ(byClick, prompt_.Texts());
@@ -134,15 +134,15 @@ TEST_F(MainWindowTest, AHiddenPassNeverSurfacesLater) {
   };
   auto button = [](CKorvenaDlg& w, const char* name) { return w.findChild<QAbstractButton*>(name); };
   const Case cases[] = {
-      {"Сетевое", [&](CKorvenaDlg& w) { ClickBox(button(w, "radio1008")); }},
-      {"a shape button", [&](CKorvenaDlg& w) { ClickBox(button(w, "radio1126")); }},
+      {"Сетевое", [&](CKorvenaDlg& w) { ClickBox(button(w, "supplyMains")); }},
+      {"a shape button", [&](CKorvenaDlg& w) { ClickBox(button(w, "coreShapeE")); }},
       {"core selection cancelled",
        [&](CKorvenaDlg& w) {
          QTimer::singleShot(0, qApp, [] {
            if (QWidget* dialog = QApplication::activeModalWidget())
-             QTest::mouseClick(dialog->findChild<QPushButton*>("button2"), Qt::LeftButton);
+             QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
          });
-         QTest::mouseClick(button(w, "button3"), Qt::LeftButton);
+         QTest::mouseClick(button(w, "coreSelectionButton"), Qt::LeftButton);
        }},
   };
   for (const Case& c : cases) {
@@ -152,10 +152,10 @@ TEST_F(MainWindowTest, AHiddenPassNeverSurfacesLater) {
     Open();
     // The first calculation stopped at the missing catalogue and showed nothing.
     ASSERT_FALSE(prompt_.log.empty());
-    ASSERT_EQ(Shown("static1046"), "");
+    ASSERT_EQ(Shown("inductionValue"), "");
     c.act(*window_);
     Settle();
-    for (const char* field : {"static1046", "static1031", "static1131", "static1034"})
+    for (const char* field : {"inductionValue", "primaryTurnsValue", "supplyCurrentValue", "outputTurns1"})
       EXPECT_EQ(Shown(field), "") << field;
     prompt_.log.clear();
   }

@@ -137,9 +137,9 @@ struct FixedPicture {
   QSize size;  // logical pixels, at every ratio
 };
 const FixedPicture kFixedPictures[] = {
-    {"picture1000", "scheme-push-pull", {150, 91}}, {"picture1001", "scheme-half-bridge", {161, 91}},
-    {"picture1002", "scheme-full-bridge", {150, 91}}, {"picture1056", "rectifier-1", {138, 65}},
-    {"picture1057", "rectifier-2", {138, 65}},       {"picture1058", "rectifier-3", {138, 65}},
+    {"pushPullPicture", "scheme-push-pull", {150, 91}},     {"halfBridgePicture", "scheme-half-bridge", {161, 91}},
+    {"fullBridgePicture", "scheme-full-bridge", {150, 91}}, {"rectifierPicture1", "rectifier-1", {138, 65}},
+    {"rectifierPicture2", "rectifier-2", {138, 65}},        {"rectifierPicture3", "rectifier-3", {138, 65}},
 };
 
 TEST_F(SharpPictures, TheWindowRunsAtTheRatioAsked) {
@@ -204,11 +204,11 @@ TEST_F(SharpPictures, TheCoreDialogPaintsEveryPictureFromPixelsOfItsRatio) {
     CorePicture picture;
   };
   const Case cases[] = {
-      {ShapeE, nullptr, CorePicture::PhotoE},       {ShapeE, "check1149", CorePicture::DrawingE},
-      {ShapeEI, nullptr, CorePicture::PhotoEI},     {ShapeEI, "check1149", CorePicture::DrawingEI},
-      {ShapeER, nullptr, CorePicture::PhotoERETD},  {ShapeETD, "check1149", CorePicture::DrawingERETD},
-      {ShapeR, nullptr, CorePicture::PhotoR},       {ShapeR, "check1149", CorePicture::DrawingR},
-      {ShapeRM, nullptr, CorePicture::PhotoRM},     {ShapeRM, "check1151", CorePicture::PhotoRMSecond},
+      {ShapeE, nullptr, CorePicture::PhotoE},      {ShapeE, "addByDimensions", CorePicture::DrawingE},
+      {ShapeEI, nullptr, CorePicture::PhotoEI},    {ShapeEI, "addByDimensions", CorePicture::DrawingEI},
+      {ShapeER, nullptr, CorePicture::PhotoERETD}, {ShapeETD, "addByDimensions", CorePicture::DrawingERETD},
+      {ShapeR, nullptr, CorePicture::PhotoR},      {ShapeR, "addByDimensions", CorePicture::DrawingR},
+      {ShapeRM, nullptr, CorePicture::PhotoRM},    {ShapeRM, "addByData", CorePicture::PhotoRMSecond},
   };
   WriteCatalogue();
   CoresDlgModel model(prompt_, Path("BaseCores.txt"));
@@ -233,7 +233,7 @@ TEST_F(SharpPictures, TheAboutBoxShowsTheIconFromPixelsOfItsRatio) {
   CAboutDlg about;
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-  auto* icon = about.findChild<PictureLabel*>(QStringLiteral("icon128"));
+  auto* icon = about.findChild<PictureLabel*>(QStringLiteral("programIcon"));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->size(), QSize(32, 32));
   // 32 x 32 at 1.5 and 2 are the icon's own 48 and 64 sides.
@@ -360,7 +360,7 @@ TEST_F(PicturesOnTwoScreens, TheCoreDialogAndTheAboutBoxFollowTheirScreen) {
   CAboutDlg about;
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-  auto* icon = about.findChild<PictureLabel*>(QStringLiteral("icon128"));
+  auto* icon = about.findChild<PictureLabel*>(QStringLiteral("programIcon"));
   ASSERT_NE(icon, nullptr);
   for (QScreen* screen : {second_, first_}) {
     SCOPED_TRACE(screen->name().toStdString());
