@@ -38,16 +38,18 @@ void BuildListTexts(DesignResult& r) {
 
 namespace {
 
-double ReadNumber(std::string& text, ParsedTexts::Slot* slot) {
-  if (slot == nullptr) return ParseNumberText(text);
+double ReadNumber(std::string& text, ParsedTexts* parsed, std::size_t index) {
+  if (parsed == nullptr) return ParseNumberText(text);
   for (char& c : text)
     if (c == ',') c = '.';
-  if (!slot->parsed || slot->text != text) {
-    slot->text = text;
-    slot->value = DecimalPrefixValue(text);
-    slot->parsed = true;
+  ParsedTexts::Slot& slot = parsed->kept[index];
+  if (!slot.parsed || slot.text != text) {
+    slot.text = text;
+    const ParsedTexts::Slot& known = parsed->known;
+    slot.value = known.parsed && known.text == text ? known.value : DecimalPrefixValue(text);
+    slot.parsed = true;
   }
-  return slot->value;
+  return slot.value;
 }
 
 }  // namespace
@@ -64,10 +66,8 @@ DesignInput ReadDesignInput(MainFormState& s, ParsedTexts* parsed) {
   in.rectifierScheme = s.rectifierScheme;
 
   // The seventeen texts, in this order; the fields keep the point form.
-  int next = 0;
-  auto number = [&](std::string& text) {
-    return ReadNumber(text, parsed != nullptr ? &parsed->kept[static_cast<std::size_t>(next++)] : nullptr);
-  };
+  std::size_t next = 0;
+  auto number = [&](std::string& text) { return ReadNumber(text, parsed, next++); };
   in.frequencyKHz = number(s.frequencyText);
   in.supplyMin = number(s.supplyText[0]);
   in.supplyNom = number(s.supplyText[1]);
@@ -89,7 +89,8 @@ void DesignCalculation::OnCalculate() { CalculateFrom(CarriedFrom(result_)); }
 void DesignCalculation::CalculateFrom(const CarriedState& carried) {
   host_.ReadWindow();
   input_ = ReadDesignInput(state_, &parsed_);
-  result_ = PrepareDesign(input_, carried);
+  PrepareDesign(input_, carried, result_);
+  for (CoreSearch& search : searches_) spare_.push_back(std::move(search));
   searches_.clear();
   messages_.clear();
   outcome_ = CalculationOutcome::Designed;
@@ -158,9 +159,15 @@ bool DesignCalculation::AutoSelectCore() {
   }
   const std::vector<CoreData>& entries = cores->Entries();
   const int listed = static_cast<int>(entries.size());
-  const SearchPlan* plan = cores->Plan();
-  CoreSearch search = plan != nullptr ? SearchCores(input_, entries, *plan, result_, texts_)
-                                      : SearchCores(input_, entries, result_, texts_);
+  CoreSearch search;
+  if (!spare_.empty()) {
+    search = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  if (const SearchPlan* plan = cores->Plan())
+    SearchCores(input_, entries, *plan, result_, texts_, search);
+  else
+    SearchCores(input_, entries, PlanSearch(entries), result_, texts_, search);
   if (search.taken >= 0) {
     TakeCore(entries[static_cast<std::size_t>(search.taken)]);
     cores->Take(search.taken);

@@ -82,6 +82,15 @@ struct ParsedTexts {
     bool parsed = false;
   };
   std::array<Slot, kTexts> kept;  // "slots" is a word Qt takes
+
+  // `text` reads as `value` wherever it stands: for a caller that typed the
+  // shortest text of a finite value, which parsing gives back exactly.
+  void Know(const std::string& text, double value) {
+    known.text = text;
+    known.value = value;
+    known.parsed = true;
+  }
+  Slot known;
 };
 
 // The texts of the window are parsed into numbers: the seventeen texts in
@@ -111,6 +120,7 @@ class DesignCalculation {
   const DesignInput& input() const { return input_; }
   const DesignResult& result() const { return result_; }
   DesignResult& result() { return result_; }
+  ParsedTexts& parsed() { return parsed_; }
   // How the last OnCalculate ended; anything but Designed leaves every result
   // text empty.
   CalculationOutcome outcome() const { return outcome_; }
@@ -146,6 +156,8 @@ class DesignCalculation {
   ParsedTexts parsed_;
   DesignResult result_;
   std::vector<CoreSearch> searches_;
+  // The searches before, kept for their storage.
+  std::vector<CoreSearch> spare_;
   std::vector<std::string> messages_;
   MainFormState calculated_;
   CalculationOutcome outcome_ = CalculationOutcome::Designed;

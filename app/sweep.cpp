@@ -1,8 +1,12 @@
 #include "app/sweep.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "base/translate.h"
@@ -58,6 +62,9 @@ class SweepHost final : public CalculationHost, public UserPrompt, public CoreSo
   const CoreIndex* index_ = nullptr;
 };
 
+// The record's text that `range` sweeps (null for a core sweep).
+std::string* SweptText(MainFormState& s, const SweepRange& range);
+
 // The calculations of one sweep. Each point is "Рассчитать!" on its own
 // record, starting from what `carried` leaves; one calculation object serves
 // them all, since every calculation sets all it keeps afresh, so the record's
@@ -74,14 +81,27 @@ class PointCalculator {
   SweepPoint Calculate(double x, Change change) {
     record_ = state_;
     change(record_);
-    host_.messages.clear();
-    calculation_.CalculateFrom(start_);
-    return Point(x);
+    return Calculated(x);
+  }
+  // The record with the swept value typed in as its shortest text.
+  SweepPoint CalculateTyped(double x, const SweepRange& range) {
+    record_ = state_;
+    std::string& text = *SweptText(record_, range);
+    text = ShortestNumber(x);
+    // Parsing the shortest text of a finite value gives the value back, bit
+    // for bit, so the calculation need not parse it.
+    if (std::isfinite(x) && !text.empty()) calculation_.parsed().Know(text, x);
+    return Calculated(x);
   }
 
   const DesignCalculation& calculation() const { return calculation_; }
 
  private:
+  SweepPoint Calculated(double x) {
+    host_.messages.clear();
+    calculation_.CalculateFrom(start_);
+    return Point(x);
+  }
   SweepPoint Point(double x) const {
     SweepPoint p;
     p.x = x;
@@ -250,10 +270,70 @@ std::string ShortestNumber(double value) {
   return std::string(buffer, ptr);
 }
 
+namespace {
+
+// Fewer points than this per thread do not pay for starting one.
+constexpr std::size_t kPointsPerThread = 64;
+// Points are dealt out in blocks of neighbours, so that two threads seldom
+// write beside each other.
+constexpr std::size_t kBlock = 8;
+
+// Every point starts from the same carried values, so the points do not
+// depend on one another: a long sweep deals its points out to threads, each
+// with a calculator of its own. They are dealt in turn, a few at a time,
+// rather than in one run per thread because a point's cost depends on its
+// value (a low frequency needs a big core, so the search walks further). Each point is the same calculation
+// whichever thread makes it: the engine's memos are per thread and answer
+// exactly what they would compute. `point(calculator, i)` calculates point i.
+template <typename Point>
+void CalculatePoints(std::vector<SweepPoint>& out, std::size_t count, int threads, const MainFormState& state,
+                     const DesignResult& carried, const CoreCatalogue* catalogue, Point point) {
+  out.resize(count);
+  const std::size_t runs =
+      std::max<std::size_t>(1, threads > 0 ? std::min(static_cast<std::size_t>(threads), count)
+                                           : std::min<std::size_t>({std::thread::hardware_concurrency(), 8,
+                                                                    count / kPointsPerThread}));
+  auto run = [&](std::size_t k) {
+    PointCalculator points(state, carried, catalogue);
+    for (std::size_t block = k * kBlock; block < count; block += runs * kBlock)
+      for (std::size_t i = block; i < std::min(count, block + kBlock); ++i) out[i] = point(points, i);
+  };
+  std::vector<std::thread> workers;
+  std::vector<std::exception_ptr> failures(runs);
+  std::size_t started = 1;  // run 0 is this thread's
+  for (; started < runs; ++started) {
+    try {
+      workers.emplace_back([&, k = started] {
+        try {
+          run(k);
+        } catch (...) {
+          failures[k] = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: this thread takes the rest
+    }
+  }
+  try {
+    run(0);
+    for (std::size_t k = started; k < runs; ++k) run(k);
+  } catch (...) {
+    failures[0] = std::current_exception();
+  }
+  for (std::thread& w : workers) w.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
 SweepResult RunSweep(const SweepRange& range, const MainFormState& state, const DesignResult& carried,
-                     const CoreCatalogue* catalogue) {
+                     const CoreCatalogue* catalogue, int threads) {
   SweepResult sweep;
   sweep.range = range;
+  // The catalogue builds a shape's index on first use; build it here, before
+  // any thread reads it.
+  if (catalogue != nullptr) catalogue->Index(state.coreShape);
   PointCalculator points(state, carried, catalogue);
   {
     // The window's own design, recalculated as it stands, for the mark.
@@ -264,9 +344,11 @@ SweepResult RunSweep(const SweepRange& range, const MainFormState& state, const 
   }
   if (range.kind != SweepKind::Cores) {
     const std::vector<double> values = SweepValues(range);
-    sweep.points.reserve(values.size());
-    for (double x : values)
-      sweep.points.push_back(points.Calculate(x, [&](MainFormState& s) { *SweptText(s, range) = ShortestNumber(x); }));
+    CalculatePoints(sweep.points, values.size(), threads, state, carried, catalogue,
+                    [&](PointCalculator& calculator, std::size_t i) {
+                      const double x = values[i];
+                      return calculator.CalculateTyped(x, range);
+                    });
     return sweep;
   }
 
@@ -280,12 +362,14 @@ SweepResult RunSweep(const SweepRange& range, const MainFormState& state, const 
     if (calculation.outcome() == CalculationOutcome::Designed && !searches.empty())
       sweep.autoSelected = searches.back().taken;
   }
-  sweep.points.reserve(cores.size());
-  for (const CoreData& core : cores)
-    sweep.points.push_back(points.Calculate(core.Ve, [&](MainFormState& s) {
-      s.autoCoreSelection = 0;
-      SetCurrentCore(s, core);
-    }));
+  CalculatePoints(sweep.points, cores.size(), threads, state, carried, catalogue,
+                  [&](PointCalculator& calculator, std::size_t i) {
+                    const CoreData& core = cores[i];
+                    return calculator.Calculate(core.Ve, [&](MainFormState& s) {
+                      s.autoCoreSelection = 0;
+                      SetCurrentCore(s, core);
+                    });
+                  });
   return sweep;
 }
 

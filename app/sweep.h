@@ -74,8 +74,10 @@ struct SweepResult {
 // Runs the sweep over `state` as the window holds it, `carried` being the
 // window's last result. `catalogue` is the loaded catalogue (null when it
 // could not be loaded): the automatic selection and the core sweep read it.
+// The points are spread over `threads` threads (0: for a long sweep, as many
+// as the machine runs at once); they are the same whatever the number.
 SweepResult RunSweep(const SweepRange& range, const MainFormState& state, const DesignResult& carried,
-                     const CoreCatalogue* catalogue);
+                     const CoreCatalogue* catalogue, int threads = 0);
 
 // Whether the loss tables were read beyond their ends at this frequency (kHz)
 // and working induction (T).

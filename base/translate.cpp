@@ -1,5 +1,6 @@
 #include "base/translate.h"
 
+#include <mutex>
 #include <vector>
 
 #include "base/cp1251.h"
@@ -7,6 +8,9 @@
 namespace korvena {
 namespace {
 Translator gTranslator = nullptr;
+// A sweep makes its points on several threads, and a translator need not be
+// safe to call from two at once.
+std::mutex gTranslating;
 }  // namespace
 
 void SetTranslator(Translator translator) { gTranslator = translator; }
@@ -14,6 +18,7 @@ bool HasTranslator() { return gTranslator != nullptr; }
 
 std::string Tr(const char* context, const char* sourceUtf8) {
   if (gTranslator == nullptr) return sourceUtf8;
+  const std::lock_guard lock(gTranslating);
   return gTranslator(context, sourceUtf8);
 }
 

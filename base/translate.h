@@ -21,7 +21,9 @@ namespace korvena {
 using Translator = std::string (*)(const char* context, const char* sourceUtf8);
 
 // Installs the translator (nullptr: none). Not thread-safe: set once at start
-// and when the user changes the language, between calculations.
+// and when the user changes the language, between calculations. Tr() may be
+// called from several threads at once; it calls the translator from one at a
+// time.
 void SetTranslator(Translator translator);
 bool HasTranslator();
 

@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QtCharts/QChartView>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_window_model.h"
@@ -36,7 +38,7 @@ struct ShippedFolder {
   }
 };
 
-void Sweep(benchmark::State& state, bool automatic) {
+void Sweep(benchmark::State& state, bool automatic, int threads) {
   ShippedFolder folder;
   CountingPrompt prompt;
   HeadlessMainWindowView view;
@@ -52,7 +54,7 @@ void Sweep(benchmark::State& state, bool automatic) {
   }
   const SweepRange range{SweepKind::Frequency, 0, 10, 400, kSweepPoints, true};
   // The figure counts only if every point is a design.
-  const SweepResult first = RunSweep(range, model.state(), model.result(), &catalogue);
+  const SweepResult first = RunSweep(range, model.state(), model.result(), &catalogue, threads);
   int designed = 0;
   for (const SweepPoint& p : first.points) designed += p.designed ? 1 : 0;
   if (first.points.size() != kSweepPoints || designed != kSweepPoints) {
@@ -60,14 +62,20 @@ void Sweep(benchmark::State& state, bool automatic) {
     return;
   }
   for (auto _ : state) {
-    SweepResult sweep = RunSweep(range, model.state(), model.result(), &catalogue);
+    SweepResult sweep = RunSweep(range, model.state(), model.result(), &catalogue, threads);
     benchmark::DoNotOptimize(sweep.points.back().coreLoss);
   }
 }
-void BM_FrequencySweep400(benchmark::State& state) { Sweep(state, true); }
-void BM_FrequencySweep400CoreByHand(benchmark::State& state) { Sweep(state, false); }
-BENCHMARK(BM_FrequencySweep400)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrequencySweep400CoreByHand)->Unit(benchmark::kMillisecond);
+// As the window and korvena-calc run it: on as many threads as the machine
+// runs at once, so the figure is the time the user waits (wall clock), and the
+// CPU time beside it is the whole process's.
+void BM_FrequencySweep400(benchmark::State& state) { Sweep(state, true, 0); }
+void BM_FrequencySweep400CoreByHand(benchmark::State& state) { Sweep(state, false, 0); }
+// The same on one thread: the cost of the calculation itself.
+void BM_FrequencySweep400OneThread(benchmark::State& state) { Sweep(state, true, 1); }
+BENCHMARK(BM_FrequencySweep400)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FrequencySweep400CoreByHand)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FrequencySweep400OneThread)->Unit(benchmark::kMillisecond);
 
 // Notes the first paint of a chart in the plots window.
 class ChartPainted : public QObject {
@@ -119,14 +127,19 @@ std::vector<Row> Rows(const Results& results) {
   Row sweep{"Frequency sweep, 400 points, default design, automatic selection over the shipped catalogue", "",
             "<= 2 ms", ""};
   if (!Missing(results, "BM_FrequencySweep400", sweep)) {
-    const double s = results.at("BM_FrequencySweep400").MedianCpuSeconds();
-    sweep.measured = Duration(s);
+    const double s = results.at("BM_FrequencySweep400").MedianSeconds();
+    sweep.measured = Duration(s) + " (" + std::to_string(std::max(1u, std::thread::hardware_concurrency())) +
+                     " cores; CPU " + Duration(results.at("BM_FrequencySweep400").MedianCpuSeconds()) + ")";
     sweep.verdict = Verdict(s <= kSweepTargetSeconds);
   }
   rows.push_back(sweep);
+  Row one{"  the same on one thread (CPU time)", "", "", "-"};
+  if (!Missing(results, "BM_FrequencySweep400OneThread", one))
+    one.measured = Duration(results.at("BM_FrequencySweep400OneThread").MedianCpuSeconds());
+  rows.push_back(one);
   Row hand{"  the same, core chosen by hand", "", "", "-"};
   if (!Missing(results, "BM_FrequencySweep400CoreByHand", hand))
-    hand.measured = Duration(results.at("BM_FrequencySweep400CoreByHand").MedianCpuSeconds());
+    hand.measured = Duration(results.at("BM_FrequencySweep400CoreByHand").MedianSeconds());
   rows.push_back(hand);
   Row window{"Plots window (\"Графики…\") from the command to its charts painted", "", "<= 150 ms", ""};
   if (!Missing(results, "BM_PlotsWindowShown", window)) {

@@ -25,6 +25,10 @@ void ForEachCarriedValue(Visit visit) {
   visit(&CarriedState::candidateCapacity, &DesignResult::candidateCapacity);
 }
 
+void SetCarried(const CarriedState& carried, DesignResult& r) {
+  ForEachCarriedValue([&](auto state, auto result) { r.*result = carried.*state; });
+}
+
 }  // namespace
 
 CarriedState CarriedFrom(const DesignResult& r) {
@@ -35,12 +39,22 @@ CarriedState CarriedFrom(const DesignResult& r) {
 
 DesignResult CarriedResult(const CarriedState& carried) {
   DesignResult r;
-  ForEachCarriedValue([&](auto state, auto result) { r.*result = carried.*state; });
+  SetCarried(carried, r);
   return r;
 }
 
 DesignResult PrepareDesign(const DesignInput& in, const CarriedState& carried) {
-  DesignResult r = CarriedResult(carried);
+  DesignResult r;
+  PrepareDesign(in, carried, r);
+  return r;
+}
+
+void PrepareDesign(const DesignInput& in, const CarriedState& carried, DesignResult& r) {
+  // A fresh result, but in the strings the old one leaves: a sweep prepares
+  // hundreds of calculations in one result.
+  static_cast<DesignNumbers&>(r) = DesignNumbers{};
+  ForEachText(r, [](std::string& text) { text.clear(); });
+  SetCarried(carried, r);
 
   if (in.supplyKind == MainsSupply) {
     r.busMin = in.supplyMin * MAINS_TO_DC_FACTOR;
@@ -56,7 +70,6 @@ DesignResult PrepareDesign(const DesignInput& in, const CarriedState& carried) {
   r.skinDepth = 2.0871 / std::sqrt(in.frequencyKHz);
   r.skinDiameter = 2 * r.skinDepth;
   r.primaryWireArea = (in.primaryWireDiameter * in.primaryWireDiameter) * kWirePi * 0.25;
-  return r;
 }
 
 DesignResult CalculateDesign(const DesignInput& input, const CarriedState& carried) {

@@ -53,6 +53,8 @@ DesignResult CarriedResult(const CarriedState& carried);
 // Steps 2 to 8 of the calculation: the carried values, the starting values of
 // the outputs and everything that does not depend on the core.
 DesignResult PrepareDesign(const DesignInput& input, const CarriedState& carried);
+// The same into `result`, whatever it held.
+void PrepareDesign(const DesignInput& input, const CarriedState& carried, DesignResult& result);
 
 // One pass for input.core: primary, ferrite model, outputs, wires, totals and
 // the tooltip lists. Further passes of one calculation start from the result
@@ -60,8 +62,11 @@ DesignResult PrepareDesign(const DesignInput& input, const CarriedState& carried
 // texts and tooltip lists stay as they were.
 void RunDesignPass(const DesignInput& input, DesignResult& result, PassTexts texts = PassTexts::Made);
 
-// Primary turns at an induction (T), rounded; no ring minimum.
-double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, double Ae);
+// Primary turns at an induction (T), rounded; no ring minimum. Inline for the
+// automatic selection, which asks it of every entry it tries.
+inline double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, double Ae) {
+  return RoundPrimaryTurns(kTurnsConstant * primaryMax / (frequencyKHz * induction * Ae));
+}
 
 // Sets the working induction, the one that gives the target loss, and
 // returns the primary turns it gives, rounded (no ring minimum). The first
@@ -121,6 +126,9 @@ SearchPlan PlanSearch(std::span<const CoreData> cores);
 // SearchCores over a list with its plan: the same walk and the same result.
 CoreSearch SearchCores(const DesignInput& input, std::span<const CoreData> cores, const SearchPlan& plan,
                        DesignResult& result, PassTexts texts = PassTexts::Made);
+// The same into `search`, whatever it held, reusing its storage.
+void SearchCores(const DesignInput& input, std::span<const CoreData> cores, const SearchPlan& plan,
+                 DesignResult& result, PassTexts texts, CoreSearch& search);
 
 // The design warnings, in the order the boxes come up.
 enum class DesignWarningCode {

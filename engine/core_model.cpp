@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/materials.h"
@@ -75,25 +76,77 @@ void ChooseTemperatureClass(double pv, std::string& text) {
   // Negative or not a number: the class stays as it was.
 }
 
+// What the model reads of one material's table at one frequency: each row's
+// loss interpolated to that frequency, and the slope from each row to the
+// next. Every question at that frequency (the working induction of each
+// search and pass, the loss of each pass) reads the same few values, so each
+// is worked out once, when first read, by the same operations as always.
+class TableAt {
+ public:
+  TableAt(const Material& m, double f)
+      : material_(&m), f_(f), column_(OctaveIndex(f / 24.999999999999, kLastFrequencyPair)) {}
+
+  bool Is(const Material& m, double f) const {
+    return material_ == &m && std::bit_cast<std::uint64_t>(f_) == std::bit_cast<std::uint64_t>(f);
+  }
+  // Loss of `row` at the frequency (RowValue).
+  double Row(int row) {
+    const auto k = static_cast<std::size_t>(row);
+    if (!rowKnown_[k]) {
+      rows_[k] = RowValue(*material_->losses, ExponentsOf(*material_), row, column_, f_);
+      rowKnown_[k] = true;
+    }
+    return rows_[k];
+  }
+  // The exponent of the power law from `row` to the next row.
+  double Slope(int row) {
+    const auto k = static_cast<std::size_t>(row);
+    if (!slopeKnown_[k]) {
+      const double p = Row(row);
+      const double pNext = Row(row + 1);
+      slopes_[k] = std::log(pNext / p) / std::log(2.0);
+      slopeKnown_[k] = true;
+    }
+    return slopes_[k];
+  }
+
+ private:
+  const Material* material_;
+  double f_;
+  int column_;
+  std::array<double, 4> rows_{};
+  std::array<bool, 4> rowKnown_{};
+  std::array<double, 3> slopes_{};
+  std::array<bool, 3> slopeKnown_{};
+};
+
+// The tables at the frequencies asked last: one calculation asks at one
+// frequency about the core's material and each search's materials.
+TableAt& TableAtFrequency(const Material& m, double f) {
+  thread_local std::array<std::optional<TableAt>, 4> kept;
+  thread_local std::size_t next = 0;
+  for (std::optional<TableAt>& t : kept)
+    if (t && t->Is(m, f)) return *t;
+  std::optional<TableAt>& t = kept[next];
+  next = (next + 1) % kept.size();
+  return t.emplace(m, f);
+}
+
 // InductionForLoss: the working induction (T) for the target loss x
 // (mW/cm³), the material's ceiling applied. LossAtInduction: the specific
 // loss (mW/cm³) at the induction x (T). f is the model's frequency (kHz).
 double Compute(const Material& m, CoreModelMode mode, double f, double x) {
-  const int column = OctaveIndex(f / 24.999999999999, kLastFrequencyPair);
-  const LossTable& t = *m.losses;
-  const Exponents& e = ExponentsOf(m);
+  TableAt& table = TableAtFrequency(m, f);
   if (mode == InductionForLoss) {
     const int lo = (f < m.lowEdge) ? 2 : (f < m.highEdge) ? 1 : 0;
-    const double pLo = RowValue(t, e, lo, column, f);
-    const double pHi = RowValue(t, e, lo + 1, column, f);
-    const double b = std::log(pHi / pLo) / std::log(2.0);
+    const double pLo = table.Row(lo);
+    const double b = table.Slope(lo);
     const double induction = (0.05 * kOctave[static_cast<std::size_t>(lo)]) * std::pow(x / pLo, 1 / b);
     return induction > m.ceiling ? m.ceiling : induction;
   }
   const int row = OctaveIndex(x / 0.049999999999999, kLastInductionPair);
-  const double pN = RowValue(t, e, row, column, f);
-  const double pN1 = RowValue(t, e, row + 1, column, f);
-  const double b = std::log(pN1 / pN) / std::log(2.0);
+  const double pN = table.Row(row);
+  const double b = table.Slope(row);
   const double y = x / (0.05 * kOctave[static_cast<std::size_t>(row)]);
   return pN * std::pow(y, b);
 }
@@ -107,7 +160,7 @@ class ModelMemo {
  public:
   const double* Find(const Material* m, CoreModelMode mode, double f, double x) const {
     for (const Entry& e : entries_)
-      if (e.material == m && e.mode == mode && Same(e.f, f) && Same(e.x, x)) return &e.answer;
+      if (Same(e.x, x) && Same(e.f, f) && e.material == m && e.mode == mode) return &e.answer;
     return nullptr;
   }
   void Keep(const Material* m, CoreModelMode mode, double f, double x, double answer) {
@@ -173,6 +226,11 @@ bool IsKnownMaterial(std::string_view material) {
 }
 
 void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result, PassTexts texts) {
+  EvaluateCoreModel(mode, input.core.material, input, result, texts);
+}
+
+void EvaluateCoreModel(CoreModelMode mode, std::string_view material, const DesignInput& input, DesignResult& result,
+                       PassTexts texts) {
   // A substring test: every name found runs, in the model's order, and the
   // last one found wins. The materials a text names are kept with the text:
   // one calculation asks about the same few material texts again and again
@@ -183,17 +241,18 @@ void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResul
     bool valid = false;
   };
   thread_local std::array<Named, 4> kept;
-  thread_local std::size_t next = 0;
+  thread_local std::size_t last = 0;  // the entry found last: mostly asked again
   const Named* found = nullptr;
-  for (const Named& n : kept)
-    if (n.valid && n.text == input.core.material) found = &n;
+  if (kept[last].valid && kept[last].text == material) found = &kept[last];
+  for (std::size_t k = 0; found == nullptr && k < kept.size(); ++k)
+    if (kept[k].valid && kept[k].text == material) found = &kept[k], last = k;
   if (found == nullptr) {
-    Named& n = kept[next];
-    next = (next + 1) % kept.size();
-    n.text = input.core.material;
+    last = (last + 1) % kept.size();
+    Named& n = kept[last];
+    n.text = material;
     n.materials.clear();
     for (const Material* m : ModelOrder())
-      if (input.core.material.find(m->name) != std::string::npos) n.materials.push_back(m);
+      if (material.find(m->name) != std::string_view::npos) n.materials.push_back(m);
     n.valid = true;
     found = &n;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace korvena {
@@ -192,6 +193,23 @@ struct DesignTexts {
   std::string amplitudeMaxList;
   std::string chokeList;
 };
+
+// Every text of `t`, each handed to `visit`.
+template <class Visit>
+void ForEachText(DesignTexts& t, Visit visit) {
+  for (std::string* text : {&t.inductionText, &t.coreLossText, &t.overheatText, &t.windowFillText,
+                            &t.loadPowerText, &t.skinDiameterText, &t.primaryTurnsText, &t.primaryWireText,
+                            &t.inductanceText, &t.inductanceUnitText, &t.magnetisingCurrentText,
+                            &t.supplyCurrentText, &t.amplitudeMinList, &t.amplitudeNomList, &t.amplitudeMaxList,
+                            &t.chokeList})
+    visit(*text);
+  for (std::array<std::string, kOutputs>* texts :
+       {&t.outputTurnsText, &t.outputWireText, &t.outputVoltageMinText, &t.outputVoltageNomText,
+        &t.outputVoltageMaxText, &t.amplitudeMinText, &t.amplitudeNomText, &t.amplitudeMaxText, &t.chokeText})
+    for (std::string& text : *texts) visit(text);
+}
+// A text added to DesignTexts must be added to ForEachText too.
+static_assert(sizeof(DesignTexts) == (16 + 9 * kOutputs) * sizeof(std::string));
 
 // One calculation's result: its numbers and its texts.
 struct DesignResult : DesignNumbers, DesignTexts {};

@@ -13,10 +13,6 @@ constexpr double kRingMinimumTurns = 4;
 
 }  // namespace
 
-double PrimaryTurnsAt(double primaryMax, double frequencyKHz, double induction, double Ae) {
-  return RoundPrimaryTurns(kTurnsConstant * primaryMax / (frequencyKHz * induction * Ae));
-}
-
 double TurnsAtWorkingInduction(const DesignInput& in, DesignResult& r, PassTexts texts) {
   r.specificLoss = kTargetLoss;
   EvaluateCoreModel(InductionForLoss, in, r, texts);

@@ -1,5 +1,6 @@
 // The automatic core selection's search over a list of cores, and the design
 // warnings.
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -37,8 +38,17 @@ CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, D
 
 CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, const SearchPlan& plan,
                        DesignResult& r, PassTexts texts) {
-  const bool made = texts == PassTexts::Made;
   CoreSearch search;
+  SearchCores(in, cores, plan, r, texts, search);
+  return search;
+}
+
+void SearchCores(const DesignInput& in, std::span<const CoreData> cores, const SearchPlan& plan, DesignResult& r,
+                 PassTexts texts, CoreSearch& search) {
+  const bool made = texts == PassTexts::Made;
+  search.taken = -1;
+  search.passes.clear();
+  search.inductionTextBeforeTaken.clear();
   search.passes.reserve(plan.usable.size());
   // The induction for the target loss depends on the material and the
   // frequency alone, so each material is evaluated once per search, when its
@@ -49,38 +59,52 @@ CoreSearch SearchCores(const DesignInput& in, std::span<const CoreData> cores, c
     double induction = 0;
     std::string inductionText;
   };
-  std::vector<WorkingInduction> inductions(plan.materials.size());
+  // A list rarely holds more than a few materials: their inductions live on
+  // the stack then.
+  std::array<WorkingInduction, 8> few;
+  std::vector<WorkingInduction> many;
+  if (plan.materials.size() > few.size()) many.resize(plan.materials.size());
+  WorkingInduction* inductions = many.empty() ? few.data() : many.data();
+  // What a candidate test reads of the result stays the same for the whole
+  // walk; what it sets (the induction, the specific loss and the capacity) is
+  // kept here and left in the result as the last entry tried set it.
   const double dutyRoot = std::sqrt(2 * r.dutyWork);
-  DesignInput candidate;
-  bool candidateMade = false;
+  const double primaryMax = r.primaryMax;
+  const double primaryNom = r.primaryNom;
+  const double currentDensity = r.currentDensity;
+  const double overallPowerRatio = r.overallPowerRatio;
+  const double loadPower = r.loadPower;
+  double induction = r.induction;
+  double capacity = r.candidateCapacity;
   for (const SearchPlan::Entry& entry : plan.usable) {
     const CoreData& core = cores[static_cast<std::size_t>(entry.index)];
     if (made) search.inductionTextBeforeTaken = r.inductionText;
-    r.specificLoss = kTargetLoss;
     const auto material = static_cast<std::size_t>(entry.material);
     if (plan.known[material] != 0) {
       WorkingInduction& working = inductions[material];
       if (!working.evaluated) {
-        if (!candidateMade) candidate = in, candidateMade = true;
-        candidate.core.material = plan.materials[material];
-        EvaluateCoreModel(InductionForLoss, candidate, r, texts);
+        r.specificLoss = kTargetLoss;
+        EvaluateCoreModel(InductionForLoss, plan.materials[material], in, r, texts);
         working = {true, r.induction, made ? r.inductionText : std::string()};
       }
-      r.induction = working.induction;
+      induction = working.induction;
       if (made) r.inductionText = working.inductionText;
     }
     // No ring minimum for the candidate.
-    const double turns = PrimaryTurnsAt(r.primaryMax, in.frequencyKHz, r.induction, core.Ae);
+    const double turns = PrimaryTurnsAt(primaryMax, in.frequencyKHz, induction, core.Ae);
     // Unlike the overall power, the core loss is not subtracted.
-    r.candidateCapacity = (r.primaryNom / turns) * core.An * r.currentDensity * kWindowCopperShare *
-                          dutyRoot / r.overallPowerRatio;
-    search.passes.push_back({entry.index, r.candidateCapacity});
+    capacity = (primaryNom / turns) * core.An * currentDensity * kWindowCopperShare * dutyRoot / overallPowerRatio;
+    search.passes.push_back({entry.index, capacity});
     search.taken = entry.index;
     // The list order, not the size: the first entry that passes the load
     // stays; without one the last entry stays.
-    if (r.candidateCapacity > r.loadPower) break;
+    if (capacity > loadPower) break;
   }
-  return search;
+  if (!search.passes.empty()) {
+    r.specificLoss = kTargetLoss;
+    r.induction = induction;
+    r.candidateCapacity = capacity;
+  }
 }
 
 std::vector<DesignWarning> DesignWarnings(const DesignInput& in, const DesignResult& r) {

@@ -20,12 +20,37 @@ locale_t CLocale() {
 
 }  // namespace
 
+namespace {
+
+// The normalised form of a number text, [-]digits[.digits][e[-]digits], built
+// on the stack: the typical field is a few characters long and is parsed on
+// every calculation.
+class NumberForm {
+ public:
+  void push_back(char c) {
+    if (size_ < sizeof small_) small_[size_] = c;
+    else if (size_ == sizeof small_) large_.assign(small_, size_), large_.push_back(c);
+    else large_.push_back(c);
+    ++size_;
+  }
+  const char* data() const { return size_ <= sizeof small_ ? small_ : large_.data(); }
+  std::size_t size() const { return size_; }
+  std::string str() const { return std::string(data(), size_); }
+
+ private:
+  char small_[64];
+  std::size_t size_ = 0;
+  std::string large_;
+};
+
+}  // namespace
+
 double DecimalPrefixValue(std::string_view t) {
   std::size_t i = 0;
   while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\v' ||
                           t[i] == '\f' || t[i] == '\r'))
     ++i;
-  std::string num;  // normalised form for the conversion: [-]digits[.digits][e[-]digits]
+  NumberForm num;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
     if (t[i] == '-') num.push_back('-');
     ++i;
@@ -40,14 +65,12 @@ double DecimalPrefixValue(std::string_view t) {
   if (mantissaDigits == 0) return 0.0;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
     std::size_t j = i + 1;
-    std::string exp = "e";
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
-      if (t[j] == '-') exp.push_back('-');
-      ++j;
-    }
+    const bool negative = j < t.size() && t[j] == '-';
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
     if (j < t.size() && IsDigit(t[j])) {
-      while (j < t.size() && IsDigit(t[j])) exp.push_back(t[j++]);
-      num += exp;
+      num.push_back('e');
+      if (negative) num.push_back('-');
+      while (j < t.size() && IsDigit(t[j])) num.push_back(t[j++]);
     }
   }
   double value = 0.0;
@@ -56,7 +79,7 @@ double DecimalPrefixValue(std::string_view t) {
   if (ec == std::errc()) return value;
   // Out of range: let the C library decide between infinity, a subnormal and zero,
   // as the C conversion does.
-  return strtod_l(num.c_str(), nullptr, CLocale());
+  return strtod_l(num.str().c_str(), nullptr, CLocale());
 }
 
 double ParseNumberText(std::string& text) {

@@ -7,12 +7,6 @@
 
 namespace korvena {
 
-double RoundPrimaryTurns(double n) {
-  const double whole = std::trunc(n);
-  // For 0 < N < 1 the quotient is N / 0, infinite, so one turn.
-  return (n / whole > 1.05) ? whole + 1 : whole;
-}
-
 double RoundOutputTurns(double x) {
   const double whole = std::trunc(x);
   return (whole < x) ? whole + 1 : whole;

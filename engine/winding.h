@@ -2,6 +2,7 @@
 // core selection.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace korvena {
@@ -11,8 +12,13 @@ constexpr double kWirePi = 3.14159265359;
 
 // Primary turns: truncate; one more when N exceeds the truncated value by more
 // than 5 %; N between 0 and 1 gives 1 (N / 0 is infinite). No ring minimum
-// here. Non-finite N stays non-finite.
-double RoundPrimaryTurns(double n);
+// here. Non-finite N stays non-finite. Inline: the automatic selection rounds
+// once for every entry it tries.
+inline double RoundPrimaryTurns(double n) {
+  const double whole = std::trunc(n);
+  // For 0 < N < 1 the quotient is N / 0, infinite, so one turn.
+  return (n / whole > 1.05) ? whole + 1 : whole;
+}
 
 // Output turns, rounded up: a whole number stays, anything above it takes the
 // next one.

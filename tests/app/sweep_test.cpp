@@ -2,10 +2,17 @@
 
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +103,9 @@ TEST_F(SweepTest, EachPointIsTheWindowsCalculationWithThatValueTypedIn) {
       k.edits[5] = "24";  // a second output, so its power matters
     };
     auto window = Window(setup);
-    const SweepResult sweep = RunSweep(*range, window->state(), window->result(), catalogue_.get());
+    // On three threads, so that neighbouring points come from different
+    // calculators.
+    const SweepResult sweep = RunSweep(*range, window->state(), window->result(), catalogue_.get(), 3);
     ASSERT_EQ(sweep.points.size(), static_cast<std::size_t>(range->steps));
     int gaps = 0;
     for (const SweepPoint& p : sweep.points) {
@@ -154,6 +163,55 @@ TEST_F(SweepTest, CoreSweepDesignsEveryCoreOfTheShapeByHandAndMarksTheAutomaticC
   EXPECT_LT(sweep.points.front().coreLoss, sweep.points.back().coreLoss);
 }
 
+// However many threads share the points, each point is the same, bit for
+// bit: designs, gaps and their reasons, the core and the mark.
+TEST_F(SweepTest, ThePointsDoNotDependOnHowManyThreadsMakeThem) {
+  const struct {
+    const char* sweep;
+    int autoCheck;
+    int controller;
+  } cases[] = {
+      {"frequency=0.5:2500:400", 1, 1},  // designs and gaps of both kinds
+      {"supplyNom=0:400:257", 1, 0},
+      {"cores", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sweep);
+    std::string error;
+    const std::optional<SweepRange> range = ParseSweepArgument(c.sweep, error);
+    ASSERT_TRUE(range) << error;
+    auto window = Window([&](MainWindowControls& k) {
+      k.autoCheck = c.autoCheck != 0;
+      k.radio[GroupController] = c.controller;
+    });
+    const SweepResult one = RunSweep(*range, window->state(), window->result(), catalogue_.get(), 1);
+    ASSERT_GE(one.points.size(), 40u);
+    int designed = 0;
+    for (const SweepPoint& p : one.points) designed += p.designed ? 1 : 0;
+    EXPECT_GT(designed, 0);
+    for (int threads : {0, 2, 5}) {
+      SCOPED_TRACE(threads);
+      const SweepResult many = RunSweep(*range, window->state(), window->result(), catalogue_.get(), threads);
+      ASSERT_EQ(many.points.size(), one.points.size());
+      EXPECT_EQ(many.autoSelected, one.autoSelected);
+      for (std::size_t i = 0; i < one.points.size(); ++i) {
+        const SweepPoint& a = one.points[i];
+        const SweepPoint& b = many.points[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::memcmp(&a.x, &b.x, sizeof a.x), 0);
+        EXPECT_EQ(a.coreName, b.coreName);
+        EXPECT_EQ(a.designed, b.designed);
+        EXPECT_EQ(a.reason, b.reason);
+        EXPECT_EQ(a.extrapolated, b.extrapolated);
+        for (auto field : {&SweepPoint::coreLoss, &SweepPoint::specificLoss, &SweepPoint::inductionMax,
+                           &SweepPoint::primaryTurns, &SweepPoint::windowFill})
+          EXPECT_EQ(std::memcmp(&(a.*field), &(b.*field), sizeof(double)), 0);
+        EXPECT_EQ(a.temperatureClass, b.temperatureClass);
+      }
+    }
+  }
+}
+
 TEST_F(SweepTest, WithoutACatalogueTheAutomaticSelectionGivesGapsThatSaySo) {
   auto window = Window([](MainWindowControls&) {});
   const SweepResult sweep = RunSweep(DefaultFrequencySweep(), window->state(), window->result(), nullptr);
@@ -174,6 +232,28 @@ TEST(SweepValues, EndsAreExactAndTheFrequencyIsSpacedLogarithmically) {
   EXPECT_NEAR(v[1] / v[0], v[99] / v[98], 1e-12);
   const std::vector<double> lin = SweepValues({SweepKind::SupplyNom, 0, 10, 20, 3, false});
   EXPECT_EQ(lin, (std::vector<double>{10, 15, 20}));
+}
+
+// A sweep types each value in as its shortest text and does not parse it
+// again: that text must read back as exactly the value.
+TEST(ShortestNumberText, ReadsBackAsTheSameValueBitForBit) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -2.5, 1e-300, 5e-324, 1e300, 0.1, 123456789012345678.0,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::min()};
+  for (const char* sweep : {"frequency=10:400:400", "supplyNom=0.5:60:1000", "outputPower1=-10:2000:999"}) {
+    std::string error;
+    const std::vector<double> range = SweepValues(*ParseSweepArgument(sweep, error));
+    values.insert(values.end(), range.begin(), range.end());
+  }
+  std::mt19937_64 bits(20261216);
+  while (values.size() < 20000) {
+    const double v = std::bit_cast<double>(bits());
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  for (double v : values) {
+    const std::string text = ShortestNumber(v);
+    const double back = DecimalPrefixValue(text);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(v)) << text;
+  }
 }
 
 TEST(SweepExtrapolation, OutsideTheTablesOfFrequencyAndInduction) {

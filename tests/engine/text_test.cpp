@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,25 @@ TEST(ParseNumberText, OutOfRangeValuesFollowTheCConversion) {
   EXPECT_EQ(DecimalPrefixValue("1e-400"), 0.0);
   EXPECT_EQ(DecimalPrefixValue("1e308"), 1e308);
   EXPECT_EQ(DecimalPrefixValue("1e99999999999999999999"), std::numeric_limits<double>::infinity());
+}
+
+TEST(DecimalPrefixValue, LongTextsReadAsTheirShortForms) {
+  // Digits beyond what a field usually holds: the value is still the exact
+  // conversion of the whole prefix, also where the C conversion decides.
+  const std::string zeros(100, '0');
+  const struct {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"0." + zeros + "1", 1e-101},
+      {"1" + zeros, 1e100},
+      {"-1" + zeros + ".5e-100", -1.0},
+      {"7." + zeros + "1e2", 700.0},
+      {"1" + zeros + "e400", std::numeric_limits<double>::infinity()},
+      {"0." + zeros + "1e-300", 0.0},
+      {"12345678901234567890123456789012345678901234567890123456789012345", 12345678901234567890123456789012345678901234567890123456789012345.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecimalPrefixValue(c.text), c.value) << c.text;
 }
 
 TEST(DecimalPrefixValue, LeavesCommasAlone) {

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <QObject>
-#include <QVariant>
+
+#include "qtsupport/control_names.h"
 
 namespace korvena::testing {
 
@@ -11,11 +12,7 @@ namespace korvena::testing {
 // there is none.
 template <class T>
 T* ChildWithControlId(const QObject& root, int id) {
-  for (T* child : root.findChildren<T*>()) {
-    const QVariant kept = child->property("controlId");
-    if (kept.isValid() && kept.toInt() == id) return child;
-  }
-  return nullptr;
+  return FindControl<T>(&root, id);
 }
 
 }  // namespace korvena::testing
