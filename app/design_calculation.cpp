@@ -93,6 +93,7 @@ void DesignCalculation::CalculateFrom(const CarriedState& carried) {
   for (CoreSearch& search : searches_) spare_.push_back(std::move(search));
   searches_.clear();
   messages_.clear();
+  warnings_.clear();
   outcome_ = CalculationOutcome::Designed;
   if (const std::string refusal = RefusedInputMessage(input_); !refusal.empty()) {
     EndWithoutResults(CalculationOutcome::InputRefused, refusal);
@@ -194,7 +195,10 @@ bool DesignCalculation::AutoSelectCore() {
 void DesignCalculation::ShowDesignWarnings() {
   calculated_ = state_;
   host_.ShowRecord();
-  for (const DesignWarning& w : DesignWarnings(input_, result_)) Say(DesignWarningText(w));
+  warnings_ = DesignWarnings(input_, result_);
+  // A caller that shows nothing reads the warnings as codes.
+  if (texts_ == PassTexts::Made)
+    for (const DesignWarning& w : warnings_) Say(DesignWarningText(w));
 }
 
 void DesignCalculation::Say(const std::string& text) {

@@ -102,9 +102,11 @@ DesignInput ReadDesignInput(MainFormState& state, ParsedTexts* parsed = nullptr)
 // the next (CarriedState) is kept here between calculations.
 class DesignCalculation {
  public:
-  // With PassTexts::Skipped the passes make no texts and no tooltip lists:
-  // for a caller that shows nothing and reads the numbers, the temperature
-  // class and the messages only (a sweep). Every number is the same.
+  // With PassTexts::Skipped the passes make no texts and no tooltip lists,
+  // and the design warnings raise no boxes (warnings() has them): for a
+  // caller that shows nothing and reads the numbers, the temperature class,
+  // the warnings and why a calculation gave no design (a sweep). Every number
+  // is the same.
   DesignCalculation(MainFormState& state, CalculationHost& host, PassTexts texts = PassTexts::Made);
 
   // The whole command: read the window, parse, pass, automatic selection,
@@ -129,6 +131,8 @@ class DesignCalculation {
   // Every message box the last OnCalculate raised itself, in order
   // (Windows-1251): the report lists them in words.
   const std::vector<std::string>& messages() const { return messages_; }
+  // The design warnings of the last OnCalculate that gave a design, in order.
+  const std::vector<DesignWarning>& warnings() const { return warnings_; }
   // The record as the last OnCalculate left it (the core it took included):
   // the inputs its results belong to, whatever commands changed since.
   const MainFormState& calculatedState() const { return calculated_; }
@@ -159,6 +163,7 @@ class DesignCalculation {
   // The searches before, kept for their storage.
   std::vector<CoreSearch> spare_;
   std::vector<std::string> messages_;
+  std::vector<DesignWarning> warnings_;
   MainFormState calculated_;
   CalculationOutcome outcome_ = CalculationOutcome::Designed;
 };

@@ -96,7 +96,10 @@ inline CoreData RussiaRing(const std::string& name, double An) {
 
 // Runs one calculation on `state` with a fresh window and calculation object.
 struct CalcRun {
-  explicit CalcRun(const MainFormState& s) : state(s), host(state), calc(state, host) { host.calculation = &calc; }
+  explicit CalcRun(const MainFormState& s, PassTexts texts = PassTexts::Made)
+      : state(s), host(state), calc(state, host, texts) {
+    host.calculation = &calc;
+  }
   MainFormState state;
   FakeHost host;
   DesignCalculation calc;

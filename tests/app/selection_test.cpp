@@ -190,6 +190,37 @@ TEST(AutoSelectCore, NoCoreBigEnoughTakesTheLastEntryAndAsksForABiggerCore) {
   EXPECT_GT(run.r().loadPower, run.r().candidateCapacity);
 }
 
+// A calculation that makes no texts raises no warning boxes but keeps the
+// warnings as codes; a box that says why there is no better design stays.
+TEST(AutoSelectCore, WithoutTextsTheWarningsAreCodesAndRaiseNoBoxes) {
+  Search made({RussiaRing("R 1"_cp, 100), RussiaRing("R 2"_cp, 150)});
+  made.run.calc.OnCalculate();
+  MainFormState skippedState = Search::AutoState();
+  CalcRun skipped(skippedState, PassTexts::Skipped);
+  FakeCores cores;
+  cores.entries = made.cores.entries;
+  skipped.host.cores = &cores;
+  skipped.calc.OnCalculate();
+
+  const std::vector<DesignWarningCode> expected = {DesignWarningCode::Overload, DesignWarningCode::WindowFill};
+  for (const DesignCalculation* calc : {&made.run.calc, &skipped.calc}) {
+    std::vector<DesignWarningCode> codes;
+    for (const DesignWarning& w : calc->warnings()) codes.push_back(w.code);
+    EXPECT_EQ(codes, expected);
+  }
+  EXPECT_EQ(made.run.calc.messages(), (std::vector<std::string>{kBiggerCore, kOverload, kFillHead + kFillTail}));
+  EXPECT_EQ(skipped.calc.messages(), std::vector<std::string>{kBiggerCore});
+  EXPECT_EQ(skipped.host.prompt.Texts(), std::vector<std::string>{kBiggerCore});
+  EXPECT_EQ(skipped.r().overallPower, made.run.r().overallPower);
+  EXPECT_EQ(skipped.state.coreName, made.run.state.coreName);
+
+  // The next calculation starts without the warnings of the one before.
+  skipped.state.frequencyText = "0";
+  skipped.calc.OnCalculate();
+  EXPECT_NE(skipped.calc.outcome(), CalculationOutcome::Designed);
+  EXPECT_TRUE(skipped.calc.warnings().empty());
+}
+
 TEST(AutoSelectCore, EmptyListTellsTheUserAndShowsNoResult) {
   Search search({RussiaRing("R 1"_cp, 100)});
   CalcRun& run = search.run;
