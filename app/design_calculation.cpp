@@ -56,6 +56,11 @@ double ReadNumber(std::string& text, ParsedTexts* parsed, std::size_t index) {
 
 DesignInput ReadDesignInput(MainFormState& s, ParsedTexts* parsed) {
   DesignInput in;
+  ReadDesignInput(s, parsed, in);
+  return in;
+}
+
+void ReadDesignInput(MainFormState& s, ParsedTexts* parsed, DesignInput& in) {
   in.topology = s.topology;
   in.supplyKind = s.supplyKind;
   in.controllerKind = s.controllerKind;
@@ -77,8 +82,7 @@ DesignInput ReadDesignInput(MainFormState& s, ParsedTexts* parsed) {
   in.primaryWireDiameter = number(s.wireDiameterText[0]);
   for (int k = 0; k < kOutputs; ++k) in.outputWireDiameter[k] = number(s.wireDiameterText[k + 1]);
 
-  in.core = CurrentCore(s);
-  return in;
+  CurrentCore(s, in.core);
 }
 
 DesignCalculation::DesignCalculation(MainFormState& state, CalculationHost& host, PassTexts texts)
@@ -88,7 +92,7 @@ void DesignCalculation::OnCalculate() { CalculateFrom(CarriedFrom(result_)); }
 
 void DesignCalculation::CalculateFrom(const CarriedState& carried) {
   host_.ReadWindow();
-  input_ = ReadDesignInput(state_, &parsed_);
+  ReadDesignInput(state_, &parsed_, input_);
   PrepareDesign(input_, carried, result_);
   for (CoreSearch& search : searches_) spare_.push_back(std::move(search));
   searches_.clear();

@@ -97,6 +97,8 @@ struct ParsedTexts {
 // record order, the fields keeping the point form (a comma becomes a point).
 // With `parsed`, texts equal to the ones it keeps are not parsed again.
 DesignInput ReadDesignInput(MainFormState& state, ParsedTexts* parsed = nullptr);
+// The same into `input`, whatever it held.
+void ReadDesignInput(MainFormState& state, ParsedTexts* parsed, DesignInput& input);
 
 // One object lives as long as the main window: what a calculation carries to
 // the next (CarriedState) is kept here between calculations.

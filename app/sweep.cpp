@@ -87,7 +87,7 @@ class PointCalculator {
   SweepPoint CalculateTyped(double x, const SweepRange& range) {
     record_ = state_;
     std::string& text = *SweptText(record_, range);
-    text = ShortestNumber(x);
+    ShortestNumber(x, text);
     // Parsing the shortest text of a finite value gives the value back, bit
     // for bit, so the calculation need not parse it.
     if (std::isfinite(x) && !text.empty()) calculation_.parsed().Know(text, x);
@@ -264,10 +264,15 @@ bool OutsideLossTables(double frequencyKHz, double induction) {
 }
 
 std::string ShortestNumber(double value) {
+  std::string text;
+  ShortestNumber(value, text);
+  return text;
+}
+
+void ShortestNumber(double value, std::string& text) {
   char buffer[64];
   auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return {};
-  return std::string(buffer, ptr);
+  text.assign(buffer, ec == std::errc() ? ptr : buffer);
 }
 
 namespace {

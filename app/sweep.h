@@ -90,5 +90,7 @@ std::string SweepCsv(const SweepResult& sweep);
 // A number as the CSV and JSON write it: the shortest text that reads back
 // as the same double, with a point.
 std::string ShortestNumber(double value);
+// The same into `text`, in the string it already holds.
+void ShortestNumber(double value, std::string& text);
 
 }  // namespace korvena

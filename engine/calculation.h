@@ -119,7 +119,9 @@ struct SearchPlan {
   };
   std::vector<Entry> usable;           // the entries a search tries, in list order
   std::vector<std::string> materials;  // the distinct material texts, first seen first
-  std::vector<char> known;             // whether the ferrite model knows materials[k]
+  // The model's materials each text names (ModelMaterials); none: the model
+  // does not know it.
+  std::vector<std::vector<const Material*>> models;
 };
 SearchPlan PlanSearch(std::span<const CoreData> cores);
 

@@ -229,12 +229,26 @@ void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResul
   EvaluateCoreModel(mode, input.core.material, input, result, texts);
 }
 
+std::vector<const Material*> ModelMaterials(std::string_view material) {
+  std::vector<const Material*> materials;
+  for (const Material* m : ModelOrder())
+    if (material.find(m->name) != std::string_view::npos) materials.push_back(m);
+  return materials;
+}
+
+void EvaluateCoreModel(CoreModelMode mode, std::span<const Material* const> materials, const DesignInput& input,
+                       DesignResult& result, PassTexts texts) {
+  // Every material named runs, in the model's order: the last one wins.
+  for (const Material* m : materials) Evaluate(*m, mode, input, result, texts);
+  if (materials.empty() && mode == LossAtInduction)
+    ChooseTemperatureClass(result.specificLoss, result.temperatureClass);
+}
+
 void EvaluateCoreModel(CoreModelMode mode, std::string_view material, const DesignInput& input, DesignResult& result,
                        PassTexts texts) {
-  // A substring test: every name found runs, in the model's order, and the
-  // last one found wins. The materials a text names are kept with the text:
-  // one calculation asks about the same few material texts again and again
-  // (each search's materials, then the core's).
+  // A substring test names the materials. The materials a text names are
+  // kept with the text: one calculation asks about the same few material
+  // texts again and again.
   struct Named {
     std::string text;
     std::vector<const Material*> materials;
@@ -250,16 +264,11 @@ void EvaluateCoreModel(CoreModelMode mode, std::string_view material, const Desi
     last = (last + 1) % kept.size();
     Named& n = kept[last];
     n.text = material;
-    n.materials.clear();
-    for (const Material* m : ModelOrder())
-      if (material.find(m->name) != std::string_view::npos) n.materials.push_back(m);
+    n.materials = ModelMaterials(material);
     n.valid = true;
     found = &n;
   }
-  const Named& named = *found;
-  for (const Material* m : named.materials) Evaluate(*m, mode, input, result, texts);
-  if (named.materials.empty() && mode == LossAtInduction)
-    ChooseTemperatureClass(result.specificLoss, result.temperatureClass);
+  EvaluateCoreModel(mode, found->materials, input, result, texts);
 }
 
 }  // namespace korvena

@@ -2,6 +2,10 @@
 // as a piecewise power law on logarithmic scales of frequency and induction.
 #pragma once
 
+#include <vector>
+
+#include <span>
+
 #include <string_view>
 
 #include "engine/design.h"
@@ -30,6 +34,15 @@ void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResul
 // The same for the material text `material` in place of the input core's.
 void EvaluateCoreModel(CoreModelMode mode, std::string_view material, const DesignInput& input, DesignResult& result,
                        PassTexts texts = PassTexts::Made);
+
+struct Material;
+
+// The materials of the model a material text names, in the order the model
+// runs them (empty: the model does not know the text).
+std::vector<const Material*> ModelMaterials(std::string_view material);
+// EvaluateCoreModel for a material text whose ModelMaterials are given.
+void EvaluateCoreModel(CoreModelMode mode, std::span<const Material* const> materials, const DesignInput& input,
+                       DesignResult& result, PassTexts texts = PassTexts::Made);
 
 // Whether the material text names a material of the model (then
 // EvaluateCoreModel computes; else it leaves the values as they were).

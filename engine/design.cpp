@@ -24,11 +24,15 @@ MainFormState::MainFormState()
 
 CoreData CurrentCore(const MainFormState& state) {
   CoreData core;
+  CurrentCore(state, core);
+  return core;
+}
+
+void CurrentCore(const MainFormState& state, CoreData& core) {
   core.name = state.coreName;
   core.shape = state.coreShape;
   core.material = state.coreMaterial;
   static_cast<CoreNumbers&>(core) = state.core;
-  return core;
 }
 
 void SetCurrentCore(MainFormState& state, const CoreData& core) {

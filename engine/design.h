@@ -89,6 +89,8 @@ void ForEachEditText(Record& s, Visit visit) {
 // The window's current core as the calculation takes it: name, material and
 // the five numbers, with the record's shape.
 CoreData CurrentCore(const MainFormState& state);
+// The same into `core`, in the strings it already holds.
+void CurrentCore(const MainFormState& state, CoreData& core);
 // Makes `core` the window's current core: name, material and the five
 // numbers; the record's shape stays.
 void SetCurrentCore(MainFormState& state, const CoreData& core);

@@ -25,7 +25,7 @@ SearchPlan PlanSearch(std::span<const CoreData> cores) {
     if (material < 0) {
       material = static_cast<int>(plan.materials.size());
       plan.materials.push_back(core.material);
-      plan.known.push_back(IsKnownMaterial(core.material) ? 1 : 0);
+      plan.models.push_back(ModelMaterials(core.material));
     }
     plan.usable.push_back({static_cast<int>(i), material});
   }
@@ -80,11 +80,11 @@ void SearchCores(const DesignInput& in, std::span<const CoreData> cores, const S
     const CoreData& core = cores[static_cast<std::size_t>(entry.index)];
     if (made) search.inductionTextBeforeTaken = r.inductionText;
     const auto material = static_cast<std::size_t>(entry.material);
-    if (plan.known[material] != 0) {
+    if (!plan.models[material].empty()) {
       WorkingInduction& working = inductions[material];
       if (!working.evaluated) {
         r.specificLoss = kTargetLoss;
-        EvaluateCoreModel(InductionForLoss, plan.materials[material], in, r, texts);
+        EvaluateCoreModel(InductionForLoss, plan.models[material], in, r, texts);
         working = {true, r.induction, made ? r.inductionText : std::string()};
       }
       induction = working.induction;
