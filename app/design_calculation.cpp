@@ -40,9 +40,11 @@ namespace {
 
 double ReadNumber(std::string& text, ParsedTexts* parsed, std::size_t index) {
   if (parsed == nullptr) return ParseNumberText(text);
+  ParsedTexts::Slot& slot = parsed->kept[index];
+  // The kept text is in the point form: a text equal to it has no comma.
+  if (slot.parsed && slot.text == text) return slot.value;
   for (char& c : text)
     if (c == ',') c = '.';
-  ParsedTexts::Slot& slot = parsed->kept[index];
   if (!slot.parsed || slot.text != text) {
     slot.text = text;
     const ParsedTexts::Slot& known = parsed->known;
@@ -135,7 +137,7 @@ void DesignCalculation::RunPass() {
 
 void DesignCalculation::EndWithoutResults(CalculationOutcome outcome, const std::string& message) {
   outcome_ = outcome;
-  calculated_ = state_;
+  if (texts_ == PassTexts::Made) calculated_ = state_;
   DesignResult& r = result_;
   for (const ResultField& field : ResultFields()) {
     if (field.text != nullptr) (r.*field.text).clear();
@@ -197,7 +199,7 @@ bool DesignCalculation::AutoSelectCore() {
 }
 
 void DesignCalculation::ShowDesignWarnings() {
-  calculated_ = state_;
+  if (texts_ == PassTexts::Made) calculated_ = state_;
   host_.ShowRecord();
   warnings_ = DesignWarnings(input_, result_);
   // A caller that shows nothing reads the warnings as codes.

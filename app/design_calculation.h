@@ -136,7 +136,8 @@ class DesignCalculation {
   // The design warnings of the last OnCalculate that gave a design, in order.
   const std::vector<DesignWarning>& warnings() const { return warnings_; }
   // The record as the last OnCalculate left it (the core it took included):
-  // the inputs its results belong to, whatever commands changed since.
+  // the inputs its results belong to, whatever commands changed since. Not
+  // kept with PassTexts::Skipped: such a caller holds the record itself.
   const MainFormState& calculatedState() const { return calculated_; }
 
  private:

@@ -57,14 +57,14 @@ void SearchCores(const DesignInput& in, std::span<const CoreData> cores, const S
   struct WorkingInduction {
     bool evaluated = false;
     double induction = 0;
-    std::string inductionText;
   };
   // A list rarely holds more than a few materials: their inductions live on
   // the stack then.
-  std::array<WorkingInduction, 8> few;
+  std::array<WorkingInduction, 8> few{};
   std::vector<WorkingInduction> many;
   if (plan.materials.size() > few.size()) many.resize(plan.materials.size());
   WorkingInduction* inductions = many.empty() ? few.data() : many.data();
+  std::vector<std::string> inductionTexts(made ? plan.materials.size() : 0);
   // What a candidate test reads of the result stays the same for the whole
   // walk; what it sets (the induction, the specific loss and the capacity) is
   // kept here and left in the result as the last entry tried set it.
@@ -85,10 +85,11 @@ void SearchCores(const DesignInput& in, std::span<const CoreData> cores, const S
       if (!working.evaluated) {
         r.specificLoss = kTargetLoss;
         EvaluateCoreModel(InductionForLoss, plan.models[material], in, r, texts);
-        working = {true, r.induction, made ? r.inductionText : std::string()};
+        working = {true, r.induction};
+        if (made) inductionTexts[material] = r.inductionText;
       }
       induction = working.induction;
-      if (made) r.inductionText = working.inductionText;
+      if (made) r.inductionText = inductionTexts[material];
     }
     // No ring minimum for the candidate.
     const double turns = PrimaryTurnsAt(primaryMax, in.frequencyKHz, induction, core.Ae);
