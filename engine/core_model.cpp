@@ -84,7 +84,10 @@ void ChooseTemperatureClass(double pv, std::string& text) {
 class TableAt {
  public:
   TableAt(const Material& m, double f)
-      : material_(&m), f_(f), column_(OctaveIndex(f / 24.999999999999, kLastFrequencyPair)) {}
+      : material_(&m),
+        exponents_(&ExponentsOf(m)),
+        f_(f),
+        column_(OctaveIndex(f / 24.999999999999, kLastFrequencyPair)) {}
 
   bool Is(const Material& m, double f) const {
     return material_ == &m && std::bit_cast<std::uint64_t>(f_) == std::bit_cast<std::uint64_t>(f);
@@ -93,7 +96,7 @@ class TableAt {
   double Row(int row) {
     const auto k = static_cast<std::size_t>(row);
     if (!rowKnown_[k]) {
-      rows_[k] = RowValue(*material_->losses, ExponentsOf(*material_), row, column_, f_);
+      rows_[k] = RowValue(*material_->losses, *exponents_, row, column_, f_);
       rowKnown_[k] = true;
     }
     return rows_[k];
@@ -112,6 +115,7 @@ class TableAt {
 
  private:
   const Material* material_;
+  const Exponents* exponents_;
   double f_;
   int column_;
   std::array<double, 4> rows_{};
@@ -225,10 +229,6 @@ bool IsKnownMaterial(std::string_view material) {
   return false;
 }
 
-void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result, PassTexts texts) {
-  EvaluateCoreModel(mode, input.core.material, input, result, texts);
-}
-
 std::vector<const Material*> ModelMaterials(std::string_view material) {
   std::vector<const Material*> materials;
   for (const Material* m : ModelOrder())
@@ -244,8 +244,8 @@ void EvaluateCoreModel(CoreModelMode mode, std::span<const Material* const> mate
     ChooseTemperatureClass(result.specificLoss, result.temperatureClass);
 }
 
-void EvaluateCoreModel(CoreModelMode mode, std::string_view material, const DesignInput& input, DesignResult& result,
-                       PassTexts texts) {
+void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result, PassTexts texts) {
+  const std::string& material = input.core.material;
   // A substring test names the materials. The materials a text names are
   // kept with the text: one calculation asks about the same few material
   // texts again and again.

@@ -31,9 +31,6 @@ enum class PassTexts { Made, Skipped };
 // only the temperature class is chosen, from the unchanged specificLoss.
 void EvaluateCoreModel(CoreModelMode mode, const DesignInput& input, DesignResult& result,
                        PassTexts texts = PassTexts::Made);
-// The same for the material text `material` in place of the input core's.
-void EvaluateCoreModel(CoreModelMode mode, std::string_view material, const DesignInput& input, DesignResult& result,
-                       PassTexts texts = PassTexts::Made);
 
 struct Material;
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/calculation.h"
